@@ -1,12 +1,215 @@
 #include "form1.h"
 #include "ui_form1.h"
 
-TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(new Ui::TForm1)
+#include "score.h"
+#include "verdict.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QTimer>
+
+namespace {
+
+constexpr QPoint designedPosition{220, 124};
+constexpr QSize designedOuterSize{837, 734};
+
+QFont pixelFont(const QString &family, int pixels, bool bold = false)
+{
+    QFont font(family);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+} // namespace
+
+TForm1::TForm1(quiz::Score &score, QWidget *parent)
+    : QWidget(parent), ui(new Ui::TForm1), m_score(score)
 {
     ui->setupUi(this);
+    setUpFonts();
+    setUpLockedLook();
+    move(designedPosition);
+
+    connect(ui->BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(ui->BitBtn1); });
+    connect(ui->BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(ui->BitBtn2); });
+    connect(ui->BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(ui->BitBtn3); });
+    connect(ui->BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(ui->BitBtn4); });
+    connect(ui->BitBtn5, &QPushButton::clicked, this, [this] { BitBtn5Click(ui->BitBtn5); });
+    connect(ui->BitBtn6, &QPushButton::clicked, this, [this] { BitBtn6Click(ui->BitBtn6); });
+    connect(ui->BitBtn8, &QPushButton::clicked, this, [this] { BitBtn8Click(ui->BitBtn8); });
+    connect(ui->BitBtn9, &QPushButton::clicked, this, [this] { BitBtn9Click(ui->BitBtn9); });
+    connect(ui->BitBtn10, &QPushButton::clicked, this, [this] { BitBtn10Click(ui->BitBtn10); });
+    connect(ui->BitBtn11, &QPushButton::clicked, this, [this] { BitBtn11Click(ui->BitBtn11); });
+
+    ui->PageControl1->setCurrentWidget(ui->TabSheet1);
+    ui->PageControl1->setFocus();
 }
 
 TForm1::~TForm1()
 {
     delete ui;
+}
+
+void TForm1::setUpFonts()
+{
+    const QString sans = QStringLiteral("MS Sans Serif");
+    const QString serif = QStringLiteral("Times New Roman");
+    setFont(pixelFont(sans, 11));
+    ui->Label28->setFont(pixelFont(serif, 48));
+    // Every control on the pages takes this one from the page area.
+    ui->PageControl1->setFont(pixelFont(serif, 19));
+    ui->Panel1->setFont(pixelFont(sans, 11, true));
+}
+
+// A locked page keeps the look of its controls; only its radio group, disabled on its own,
+// turns grey.
+void TForm1::setUpLockedLook()
+{
+    const QPalette standard = QApplication::palette();
+    for (int page = 1; page <= 10; ++page) {
+        QWidget *sheet = tabSheet(page);
+        QPalette palette = sheet->palette();
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto r = QPalette::ColorRole(role);
+            palette.setBrush(QPalette::Disabled, r, palette.brush(QPalette::Active, r));
+        }
+        sheet->setPalette(palette);
+    }
+    for (QWidget *group : {static_cast<QWidget *>(ui->RadioGroup1), static_cast<QWidget *>(ui->RadioGroup2),
+                           static_cast<QWidget *>(ui->RadioGroup3)}) {
+        QPalette palette = group->palette();
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto r = QPalette::ColorRole(role);
+            if (r != QPalette::Window)
+                palette.setBrush(QPalette::Disabled, r, standard.brush(QPalette::Disabled, r));
+        }
+        group->setPalette(palette);
+    }
+}
+
+QWidget *TForm1::tabSheet(int page) const
+{
+    return ui->PageControl1->widget(page - 1);
+}
+
+void TForm1::BitBtn1Click(QObject *) { ConfirmPage(1); }
+void TForm1::BitBtn2Click(QObject *) { ConfirmPage(2); }
+void TForm1::BitBtn3Click(QObject *) { ConfirmPage(3); }
+void TForm1::BitBtn8Click(QObject *) { ConfirmPage(4); }
+void TForm1::BitBtn4Click(QObject *) { ConfirmPage(5); }
+void TForm1::BitBtn9Click(QObject *) { ConfirmPage(6); }
+void TForm1::BitBtn5Click(QObject *) { ConfirmPage(7); }
+void TForm1::BitBtn10Click(QObject *) { ConfirmPage(8); }
+void TForm1::BitBtn6Click(QObject *) { ConfirmPage(9); }
+void TForm1::BitBtn11Click(QObject *) { FinishQuiz(); }
+
+quiz::AnswerState TForm1::answerState(int page) const
+{
+    const quiz::KeyEntry &entry = m_key.entry(page);
+    const QString control = QString::fromUtf8(entry.controls.front().data(),
+                                              qsizetype(entry.controls.front().size()));
+    if (std::holds_alternative<quiz::ChoiceRule>(entry.rule))
+        return quiz::ChoiceAnswer{findChild<RadioGroup *>(control)->itemIndex()};
+    if (std::holds_alternative<quiz::TextRule>(entry.rule))
+        return quiz::TextAnswer{findChild<QLineEdit *>(control)->text().toStdString()};
+    quiz::TicksAnswer ticks;
+    for (const quiz::Statement &statement : std::get<quiz::StatementsRule>(entry.rule).statements) {
+        if (findChild<QCheckBox *>(QStringLiteral("CheckBox%1").arg(statement.box))->isChecked())
+            ticks.boxes.insert(statement.box);
+    }
+    return ticks;
+}
+
+// Returns false when the page was locked already: a page is scored once at most.
+bool TForm1::scoreAndLock(int page)
+{
+    QWidget *sheet = tabSheet(page);
+    if (!sheet->isEnabled())
+        return false;
+    m_score.add(m_key.points(page, answerState(page)));
+    if (std::holds_alternative<quiz::ChoiceRule>(m_key.entry(page).rule)) {
+        const QString group = QString::fromUtf8(m_key.entry(page).controls.front().data());
+        findChild<RadioGroup *>(group)->setEnabled(false);
+    }
+    sheet->setEnabled(false);
+    return true;
+}
+
+void TForm1::ConfirmPage(int page)
+{
+    if (scoreAndLock(page))
+        ui->PageControl1->setCurrentWidget(tabSheet(page + 1));
+}
+
+void TForm1::FinishQuiz()
+{
+    if (!scoreAndLock(10))
+        return;
+    ui->PageControl1->hide();
+    if (const auto verdict = quiz::verdictOf(m_score.value())) {
+        ui->Panel1->setText(QString::fromStdString(verdict->text));
+        ui->Panel1->repaint();
+        QPalette palette = ui->Panel1->palette();
+        palette.setColor(QPalette::WindowText, QColor(verdict->colour.r, verdict->colour.g, verdict->colour.b));
+        ui->Panel1->setPalette(palette);
+        ui->Panel1->repaint();
+    }
+    // Without a parent the box is centred on the screen; being modal, it still blocks this window.
+    QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(),
+                    QString::fromUtf8(quiz::endMessage.data(), qsizetype(quiz::endMessage.size())),
+                    QMessageBox::Ok);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+QPushButton *TForm1::defaultButton() const
+{
+    if (!ui->PageControl1->isVisible())
+        return nullptr;
+    QWidget *page = ui->PageControl1->currentWidget();
+    if (!page || !page->isEnabled())
+        return nullptr;
+    return page->findChild<ConfirmButton *>();
+}
+
+void TForm1::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (QPushButton *button = defaultButton()) {
+            button->click();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+// The designed bounds include the frame, which the window manager only adds once the window is
+// shown; from then on the client size can be corrected to keep the outer size.
+void TForm1::fitFrame()
+{
+    if (m_frameFitted || !isVisible())
+        return;
+    const QSize frame = frameGeometry().size() - geometry().size();
+    if (frame.isEmpty() && frame != QSize(0, 0))
+        return;
+    if (frame == QSize(0, 0))
+        return; // no frame known yet (or none at all): the client size stands
+    m_frameFitted = true;
+    resize(designedOuterSize - frame);
+    move(designedPosition);
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    QTimer::singleShot(0, this, &TForm1::fitFrame);
+}
+
+void TForm1::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    fitFrame();
 }

@@ -1,11 +1,18 @@
+#include "applicationtitle.h"
+#include "classiclook.h"
 #include "form1.h"
+#include "score.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    TForm1 form1;
+    QCoreApplication::setApplicationName(applicationTitle(QCoreApplication::applicationFilePath()));
+    setUpClassicLook(app);
+
+    quiz::Score score;
+    TForm1 form1(score);
     form1.show();
     return app.exec();
 }

@@ -1,0 +1,83 @@
+#include "classiclabel.h"
+
+#include <QEvent>
+#include <QPainter>
+
+QStringList classicWrap(const QString &text, const QFontMetrics &metrics, int width)
+{
+    QStringList lines;
+    QString line;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const bool spaces = text.at(i) == u' ';
+        qsizetype end = i;
+        while (end < text.size() && (text.at(end) == u' ') == spaces)
+            ++end;
+        const QString run = text.mid(i, end - i);
+        i = end;
+
+        if (metrics.horizontalAdvance(line + run) <= width) {
+            line += run;
+        } else if (!spaces) {
+            if (!line.isEmpty())
+                lines << line;
+            line = run;
+        } else {
+            qsizetype fit = 0;
+            while (fit < run.size() && metrics.horizontalAdvance(line + run.left(fit + 1)) <= width)
+                ++fit;
+            lines << line + run.left(fit);
+            line = run.mid(fit);
+        }
+    }
+    if (!line.isEmpty() || lines.isEmpty())
+        lines << line;
+    return lines;
+}
+
+ClassicLabel::ClassicLabel(QWidget *parent) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+}
+
+void ClassicLabel::setAutoHeight(bool on)
+{
+    m_autoHeight = on;
+    fitHeight();
+}
+
+void ClassicLabel::setText(const QString &text)
+{
+    QLabel::setText(text);
+    fitHeight();
+}
+
+QStringList ClassicLabel::lines() const
+{
+    return classicWrap(text(), fontMetrics(), width());
+}
+
+void ClassicLabel::fitHeight()
+{
+    if (m_autoHeight)
+        resize(width(), int(lines().size()) * fontMetrics().height());
+}
+
+void ClassicLabel::changeEvent(QEvent *event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fitHeight();
+}
+
+void ClassicLabel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Active, QPalette::WindowText));
+    const QFontMetrics metrics = fontMetrics();
+    int y = metrics.ascent();
+    for (const QString &line : lines()) {
+        painter.drawText(0, y, line);
+        y += metrics.height();
+    }
+}

@@ -1,0 +1,45 @@
+#include "confirmbutton.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+ConfirmButton::ConfirmButton(QWidget *parent) : QPushButton(parent)
+{
+    setIcon(QPixmap::fromImage(tickGlyph()));
+    setIconSize({18, 18});
+    setAutoDefault(false);
+}
+
+QImage ConfirmButton::tickGlyph()
+{
+    static const QImage glyph = [] {
+        QImage image(18, 18, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath tick;
+        tick.moveTo(1.5, 9.5);
+        tick.lineTo(6.5, 15.0);
+        tick.lineTo(16.5, 2.5);
+        painter.setPen(QPen(QColor(0, 128, 0), 3.2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        painter.drawPath(tick);
+        painter.setPen(QPen(QColor(0, 200, 0), 1.2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        painter.drawPath(tick);
+        return image;
+    }();
+    return glyph;
+}
+
+void ConfirmButton::paintEvent(QPaintEvent *)
+{
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    if (!testAttribute(Qt::WA_ForceDisabled)) {
+        option.state |= QStyle::State_Enabled;
+        option.palette.setCurrentColorGroup(QPalette::Active);
+    }
+    painter.drawControl(QStyle::CE_PushButton, option);
+}

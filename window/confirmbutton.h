@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QPushButton>
+
+// The page's confirm button: our green tick beside the caption. While a locked page holds it,
+// it keeps its normal look; only disabling the button itself would grey it.
+class ConfirmButton : public QPushButton
+{
+    Q_OBJECT
+
+public:
+    explicit ConfirmButton(QWidget *parent = nullptr);
+
+    static QImage tickGlyph(); // 18 x 18, drawn once
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};

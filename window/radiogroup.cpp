@@ -1,0 +1,77 @@
+#include "radiogroup.h"
+
+#include <QButtonGroup>
+#include <QEvent>
+#include <QRadioButton>
+
+RadioGroup::RadioGroup(QWidget *parent) : QGroupBox(parent), m_group(new QButtonGroup(this))
+{
+    m_group->setExclusive(true);
+    connect(m_group, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked)
+            updateFocusPolicies();
+    });
+}
+
+QStringList RadioGroup::items() const
+{
+    QStringList texts;
+    for (const QRadioButton *button : m_buttons)
+        texts << button->text();
+    return texts;
+}
+
+void RadioGroup::setItems(const QStringList &items)
+{
+    qDeleteAll(m_buttons);
+    m_buttons.clear();
+    for (const QString &text : items) {
+        auto *button = new QRadioButton(text, this);
+        button->setBackgroundRole(QPalette::Window); // buttons fill with the face colour otherwise
+        button->setAutoFillBackground(true);
+        m_group->addButton(button, int(m_buttons.size()));
+        m_buttons << button;
+    }
+    updateFocusPolicies();
+    layoutButtons();
+}
+
+int RadioGroup::itemIndex() const
+{
+    return m_group->checkedId();
+}
+
+// Tab reaches a group only through its chosen option, so a group with none is passed over.
+void RadioGroup::updateFocusPolicies()
+{
+    for (QRadioButton *button : m_buttons)
+        button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+void RadioGroup::layoutButtons()
+{
+    if (m_buttons.isEmpty())
+        return;
+    const int lineHeight = fontMetrics().height();
+    const int count = int(m_buttons.size());
+    const int room = height() - lineHeight - 5;
+    const int share = room / count;
+    int top = lineHeight + 1 + (room - share * count) / 2;
+    for (QRadioButton *button : m_buttons) {
+        button->setGeometry(8, top, width() - 10, share);
+        top += share;
+    }
+}
+
+void RadioGroup::resizeEvent(QResizeEvent *event)
+{
+    QGroupBox::resizeEvent(event);
+    layoutButtons();
+}
+
+void RadioGroup::changeEvent(QEvent *event)
+{
+    QGroupBox::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        layoutButtons();
+}

@@ -1,0 +1,57 @@
+#include "tickbox.h"
+
+#include <QPainter>
+#include <QStyleOptionButton>
+
+TickBox::TickBox(QWidget *parent) : QCheckBox(parent)
+{
+    setTristate(false);
+    setBackgroundRole(QPalette::Window); // buttons fill with the face colour otherwise
+}
+
+QSize TickBox::sizeHint() const
+{
+    return {249, 49};
+}
+
+bool TickBox::hitButton(const QPoint &pos) const
+{
+    return rect().contains(pos);
+}
+
+QRect TickBox::textRect() const
+{
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const int indicator = style()->pixelMetric(QStyle::PM_IndicatorWidth, &option, this);
+    const int spacing = style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, this);
+    return rect().adjusted(indicator + spacing, 0, 0, 0);
+}
+
+void TickBox::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    if (!testAttribute(Qt::WA_ForceDisabled)) {
+        option.state |= QStyle::State_Enabled;
+        option.palette.setCurrentColorGroup(QPalette::Active);
+    }
+
+    QStyleOptionButton indicator = option;
+    const int size = style()->pixelMetric(QStyle::PM_IndicatorWidth, &option, this);
+    indicator.rect = QRect(0, (height() - size) / 2, size, size);
+    style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &indicator, &painter, this);
+
+    const QRect area = textRect();
+    const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
+    painter.setPen(option.palette.color(QPalette::WindowText));
+    QRect used;
+    painter.drawText(area, flags, text(), &used);
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = used.adjusted(-1, 0, 1, 0).intersected(rect());
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
+}
