@@ -1,0 +1,3 @@
+#include "picture.h"
+
+Picture::~Picture() = default;

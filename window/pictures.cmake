@@ -1,0 +1,10 @@
+# The picture loaders and our metafile writer, shared by the program, its tests and the picture tool.
+find_package(Qt6 6.4 REQUIRED COMPONENTS Gui Widgets)
+find_package(JPEG REQUIRED)
+
+add_library(quizpictures STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/picture.cpp ${CMAKE_CURRENT_LIST_DIR}/picture.h
+    ${CMAKE_CURRENT_LIST_DIR}/metafilewriter.cpp ${CMAKE_CURRENT_LIST_DIR}/metafilewriter.h
+)
+target_include_directories(quizpictures PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(quizpictures PUBLIC Qt6::Gui Qt6::Widgets PRIVATE JPEG::JPEG)
