@@ -1,3 +1,35 @@
 #include "picture.h"
 
+#include "jpegpicture.h"
+#include "metafilepicture.h"
+
+#include <QFile>
+
 Picture::~Picture() = default;
+
+namespace {
+// Far above any picture we ship; keeps a stray path from pulling a huge file into memory.
+constexpr qint64 maxFileBytes = 64LL * 1024 * 1024;
+}
+
+std::unique_ptr<Picture> loadPicture(const QString &path, int logicalDpiY)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning("%s: cannot be read (%s); the picture is not drawn", qPrintable(path),
+                 qPrintable(file.errorString()));
+        return nullptr;
+    }
+    if (file.size() > maxFileBytes) {
+        qWarning("%s: file too large; the picture is not drawn", qPrintable(path));
+        return nullptr;
+    }
+    const QByteArray data = file.readAll();
+    if (data.startsWith("\xFF\xD8"))
+        return JpegPicture::fromData(data, path);
+    if (data.startsWith("\xD7\xCD\xC6\x9A"))
+        return MetafilePicture::fromData(data, logicalDpiY, path);
+    qWarning("%s: neither a JPEG nor a placeable metafile; the picture is not drawn",
+             qPrintable(path));
+    return nullptr;
+}

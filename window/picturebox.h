@@ -1,12 +1,27 @@
 #pragma once
 
+#include "picture.h"
+
 #include <QWidget>
 
-// Placeholder until the picture loaders land.
+#include <memory>
+
+// Shows one picture at its natural size at the box's top-left corner, cut to the box. It paints
+// no background, so whatever lies beneath shows through the strips and the gaps between shapes.
 class PictureBox : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit PictureBox(QWidget *parent = nullptr) : QWidget(parent) {}
+    explicit PictureBox(QWidget *parent = nullptr);
+    ~PictureBox() override;
+
+    void setPicture(std::unique_ptr<Picture> picture);
+    const Picture *picture() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    std::unique_ptr<Picture> m_picture;
 };

@@ -1,0 +1,158 @@
+#include "jpegpicture.h"
+
+#include <QPainter>
+
+#include <atomic>
+#include <csetjmp>
+#include <cstdio>
+
+#include <jpeglib.h>
+
+namespace {
+
+std::atomic<int> decodes{0};
+
+struct ErrorManager
+{
+    jpeg_error_mgr base;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+[[noreturn]] void failed(j_common_ptr info)
+{
+    auto *errors = reinterpret_cast<ErrorManager *>(info->err);
+    errors->base.format_message(info, errors->message);
+    std::longjmp(errors->jump, 1);
+}
+
+// Corrupt-data warnings leave grey or garbled pixels behind, so they count as damage too.
+void message(j_common_ptr info, int level)
+{
+    if (level < 0)
+        failed(info);
+}
+
+void quiet(j_common_ptr) {}
+
+void setUp(jpeg_decompress_struct &info, ErrorManager &errors, const QByteArray &data)
+{
+    info.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = failed;
+    errors.base.emit_message = message;
+    errors.base.output_message = quiet;
+    errors.message[0] = '\0';
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char *>(data.constData()),
+                 static_cast<unsigned long>(data.size()));
+}
+
+// No C++ object with a destructor lives in the frames a longjmp leaves, and what the caller
+// needs after a failure is reached through pointers.
+bool readHeader(const QByteArray &data, QSize *size, char *why)
+{
+    jpeg_decompress_struct info;
+    ErrorManager errors;
+    setUp(info, errors, data);
+    if (setjmp(errors.jump)) {
+        std::snprintf(why, JMSG_LENGTH_MAX, "%s", errors.message);
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_read_header(&info, TRUE);
+    const bool convertible = info.jpeg_color_space == JCS_GRAYSCALE
+        || info.jpeg_color_space == JCS_YCbCr || info.jpeg_color_space == JCS_RGB;
+    const qint64 pixels = qint64(info.image_width) * info.image_height;
+    *size = QSize(int(info.image_width), int(info.image_height));
+    jpeg_destroy_decompress(&info);
+    if (!convertible) {
+        std::snprintf(why, JMSG_LENGTH_MAX, "colour space cannot be shown as RGB");
+        return false;
+    }
+    if (pixels > JpegPicture::maxPixels) {
+        std::snprintf(why, JMSG_LENGTH_MAX, "picture too large");
+        return false;
+    }
+    return true;
+}
+
+bool decode(const QByteArray &data, QImage *image, char *why)
+{
+    jpeg_decompress_struct info;
+    ErrorManager errors;
+    setUp(info, errors, data);
+    if (setjmp(errors.jump)) {
+        std::snprintf(why, JMSG_LENGTH_MAX, "%s", errors.message);
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    info.dct_method = JDCT_ISLOW;
+    info.do_fancy_upsampling = TRUE;
+    info.scale_num = 1;
+    info.scale_denom = 1;
+    jpeg_start_decompress(&info);
+    if (info.output_components != 3 || int(info.output_width) != image->width()
+        || int(info.output_height) != image->height()) {
+        std::snprintf(why, JMSG_LENGTH_MAX, "decoded size differs from the header");
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = image->scanLine(int(info.output_scanline));
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
+} // namespace
+
+std::unique_ptr<JpegPicture> JpegPicture::fromData(const QByteArray &data, const QString &name)
+{
+    QSize size;
+    char why[JMSG_LENGTH_MAX] = {};
+    const QString label = name.isEmpty() ? QStringLiteral("JPEG picture") : name;
+    if (!readHeader(data, &size, why)) {
+        qWarning("%s: %s; the picture is not drawn", qPrintable(label), why);
+        return nullptr;
+    }
+    std::unique_ptr<JpegPicture> picture(new JpegPicture);
+    picture->m_data = data;
+    picture->m_name = label;
+    picture->m_size = size;
+    return picture;
+}
+
+const QImage &JpegPicture::image() const
+{
+    if (!m_decoded) {
+        m_decoded = true;
+        ++decodes;
+        QImage image(m_size, QImage::Format_RGB888);
+        char why[JMSG_LENGTH_MAX] = {};
+        if (image.isNull()) {
+            qWarning("%s: no memory for the pixels; the picture is not drawn", qPrintable(m_name));
+        } else if (decode(m_data, &image, why)) {
+            m_image = std::move(image);
+            m_data = QByteArray(); // the pixels are all that is needed from now on
+        } else {
+            qWarning("%s: %s; the picture is not drawn", qPrintable(m_name), why);
+        }
+    }
+    return m_image;
+}
+
+void JpegPicture::draw(QPainter &painter, const QPoint &topLeft) const
+{
+    const QImage &pixels = image();
+    if (!pixels.isNull())
+        painter.drawImage(topLeft, pixels);
+}
+
+int JpegPicture::decodeCount()
+{
+    return decodes.load();
+}
