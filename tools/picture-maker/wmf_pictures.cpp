@@ -1,0 +1,451 @@
+// The 17 clip-art pictures of pages 8 and 9. Each is composed in pixels at its natural size
+// (where the page's tags and neighbours are easy to reason about) and scaled to metafile units
+// at the end.
+#include "wmf_scene.h"
+
+#include <QPainterPathStroker>
+
+#include <cmath>
+#include <map>
+
+namespace wmf {
+
+namespace {
+
+using Map = std::function<QPointF(QPointF)>;
+
+const Drawing &art(const QString &name)
+{
+    static std::map<QString, Drawing> cache;
+    auto it = cache.find(name);
+    if (it == cache.end())
+        it = cache.emplace(name, recordClipArt(name)).first;
+    return it->second;
+}
+
+// Maps `source` (default: the drawing's bounds) onto `target`, proportions not kept.
+Drawing stretched(const Drawing &d, const QRectF &target, QRectF source = {})
+{
+    if (source.isEmpty())
+        source = d.bounds();
+    const double sx = target.width() / source.width(), sy = target.height() / source.height();
+    return d.transformed(QTransform(sx, 0, 0, sy, target.x() - source.x() * sx, target.y() - source.y() * sy));
+}
+
+// Moves every point (curve control points too) through `f`; for gentle, smooth maps.
+Drawing warped(const Drawing &d, const Map &f)
+{
+    Drawing out;
+    for (const Shape &s : d.shapes) {
+        QPainterPath p = s.path;
+        for (int i = 0; i < p.elementCount(); ++i) {
+            const QPointF q = f(QPointF(p.elementAt(i).x, p.elementAt(i).y));
+            p.setElementPositionAt(i, q.x(), q.y());
+        }
+        out.shapes.push_back({p, s.colour});
+    }
+    return out;
+}
+
+// Piecewise-linear map of one coordinate through the (from, to) pairs, in rising order.
+double piecewise(double v, std::initializer_list<std::pair<double, double>> knots)
+{
+    const auto *a = knots.begin();
+    if (v <= a->first)
+        return a->second + (v - a->first);
+    for (const auto *b = a + 1; b != knots.end(); a = b, ++b)
+        if (v <= b->first)
+            return a->second + (v - a->first) * (b->second - a->second) / (b->first - a->first);
+    return a->second + (v - a->first);
+}
+
+QTransform rotationAbout(QPointF centre, double degrees)
+{
+    QTransform t;
+    t.translate(centre.x(), centre.y());
+    t.rotate(degrees);
+    t.translate(-centre.x(), -centre.y());
+    return t;
+}
+
+QPainterPath ellipse(QPointF centre, double rx, double ry)
+{
+    QPainterPath p;
+    p.addEllipse(centre, rx, ry);
+    return p;
+}
+
+QPainterPath polygon(std::initializer_list<QPointF> points)
+{
+    QPainterPath p;
+    p.addPolygon(QPolygonF(QList<QPointF>(points)));
+    p.closeSubpath();
+    return p;
+}
+
+QPainterPath stroke(const QPainterPath &line, double width, Qt::PenCapStyle cap = Qt::RoundCap)
+{
+    QPainterPathStroker s;
+    s.setWidth(width);
+    s.setCapStyle(cap);
+    s.setJoinStyle(Qt::RoundJoin);
+    return s.createStroke(line);
+}
+
+QPainterPath curve(QPointF a, QPointF c1, QPointF c2, QPointF b)
+{
+    QPainterPath p(a);
+    p.cubicTo(c1, c2, b);
+    return p;
+}
+
+// A pointed leaf from `base` to `tip`, dark-edged, with its midrib.
+Drawing leaf(QPointF base, QPointF tip, double width, QColor colour, double bend = 0.15)
+{
+    const QPointF d = tip - base;
+    const QPointF n(-d.y(), d.x());
+    const double len = std::hypot(d.x(), d.y());
+    const QPointF side = n / len * width / 2;
+    const QPointF curl = n * bend;
+    QPainterPath body(base);
+    body.cubicTo(base + d * 0.25 + side * 1.6 + curl, base + d * 0.75 + side * 1.2 + curl, tip);
+    body.cubicTo(base + d * 0.75 - side * 1.2 + curl, base + d * 0.25 - side * 1.6 + curl, base);
+    body.closeSubpath();
+    Drawing leafArt;
+    leafArt.add(body, colour);
+    leafArt.add(stroke(body, std::max(0.8, width / 12)), colour.darker(220));
+    leafArt.add(stroke(curve(base, base + d * 0.3 + curl * 0.8, base + d * 0.7 + curl * 0.8, tip), std::max(0.6, width / 16)),
+                colour.darker(160));
+    return leafArt;
+}
+
+bool isGreen(const QColor &c)
+{
+    return c.hsvSaturation() > 60 && c.hsvHue() >= 70 && c.hsvHue() <= 170;
+}
+
+QColor withHue(const QColor &c, int hue, double valueScale = 1.0, double saturationScale = 1.0)
+{
+    return QColor::fromHsv(hue, std::clamp(int(c.hsvSaturation() * saturationScale), 0, 255),
+                           std::clamp(int(c.value() * valueScale), 0, 255));
+}
+
+// ---- page 8 ----
+
+Drawing rootVegetable(QSizeF size) // Image24, 105 x 186
+{
+    // The radishes stand under a tall tuft; the leaves must reach the right edge around rows
+    // 84 to 113, where the tag "1" lies.
+    const Drawing &r = art("food/vegetables/ravanello_architetto_fra_01");
+    const QRectF b = r.bounds();
+    Drawing d = stretched(r, QRectF(QPointF(0, 0), QSizeF(size.width(), b.height())), b);
+    d = warped(d, [&](QPointF p) {
+        return QPointF(p.x(), piecewise(p.y() / b.height(), {{0, 0}, {0.5, 0.62}, {1, 1}}) * size.height());
+    });
+    return d;
+}
+
+Drawing rose(QSizeF) // Image25, 364 x 527; only columns 64-313 and rows 0-257 show
+{
+    // The bloom, its sepals and the top of the stem must lie in the part the page shows; the
+    // tag "7" (248-297, 212-241) falls on the right-hand leaf, right of the stem.
+    Drawing d;
+    const QColor stem(24, 100, 40), leafGreen(30, 125, 50);
+    d.add(stroke(curve(QPointF(188, 170), QPointF(184, 300), QPointF(176, 420), QPointF(182, 527)), 12), stem);
+    d.append(leaf(QPointF(180, 420), QPointF(262, 380), 36, leafGreen, 0.1));
+    d.append(leaf(QPointF(179, 470), QPointF(104, 444), 32, leafGreen, -0.1));
+    d.append(art("unsorted/rosa2").fitted(QRectF(72, 4, 230, 356)));
+    for (const auto &[tipX, tipY] : {std::pair{150.0, 218.0}, {190.0, 228.0}, {232.0, 214.0}})
+        d.append(leaf(QPointF(190, 186), QPointF(tipX, tipY), 14, QColor(20, 110, 45), 0.05));
+    return d;
+}
+
+Drawing cherryPie(QSizeF size) // Image26, 120 x 102; the tag covers rows 100-101 at the right
+{
+    Drawing d;
+    d.append(stretched(art("food/small_plate"), QRectF(0, 44, size.width(), 55)));
+    d.append(art("food/desserts/pie_cherry").fitted(QRectF(6, 4, 108, 76)));
+    return d;
+}
+
+Drawing corn(QSizeF size) // Image27, 139 x 205
+{
+    return stretched(art("food/vegetables/pannocchia_di_gran_turc_01"), QRectF(QPointF(0, 0), size));
+}
+
+Drawing lightBulb(QSizeF size) // Image28, 92 x 101; its base ends left of column 56
+{
+    Drawing d;
+    const QPointF centre(size.width() * 0.56, size.height() * 0.40);
+    // Rays behind the glow.
+    for (int i = 0; i < 12; ++i) {
+        const double a = (i * 30 + 15) * M_PI / 180;
+        const QPointF dir(std::cos(a), std::sin(a)), across(-dir.y(), dir.x());
+        if (dir.y() > 0.55 && dir.x() < 0.2)
+            continue; // keep clear of the base
+        const QPointF from = centre + dir * 30, to = centre + dir * 46;
+        d.add(polygon({from + across * 3.5, to, from - across * 3.5}), QColor(255, 200, 0));
+    }
+    d.append(art("electronics/bulb/bulb").recoloured([](const QColor &c) {
+        if (c.hsvHue() >= 50 && c.hsvHue() <= 65 && c.hsvSaturation() > 40)
+            return QColor(255, 236, 90); // a warmer glow
+        return c;
+    }).fitted(QRectF(QPointF(0, 0), size)));
+    return d;
+}
+
+Drawing pumpkin(QSizeF size) // Image29, 83 x 90
+{
+    const Drawing &p = art("food/zucca_architetto_frances_01");
+    const QRectF b = p.bounds();
+    // Leave out the bee and its flight path in the top right corner.
+    const QRectF beeCorner(b.x() + b.width() * 0.6, b.y(), b.width() * 0.4, b.height() * 0.18);
+    Drawing kept = p.filtered([&](const Shape &s) {
+        return !(beeCorner.contains(s.path.boundingRect()) && !isGreen(s.colour));
+    });
+    return stretched(kept, QRectF(QPointF(0, 0), size), b);
+}
+
+Drawing openBook(QSizeF size) // Image30, 109 x 53
+{
+    const Drawing &outline = art("education/books/open_book_nae_02");
+    // The source is outlines only: fill each closed outline's inside with paper.
+    Drawing d;
+    for (const Shape &s : outline.shapes) {
+        for (const QPolygonF &ring : s.path.toSubpathPolygons()) {
+            QPainterPath inside;
+            inside.addPolygon(ring);
+            inside.closeSubpath();
+            d.add(inside, QColor(250, 246, 228));
+        }
+    }
+    d.append(outline.recoloured([](const QColor &c) { return c.value() > 200 ? QColor(250, 246, 228) : QColor(0, 30, 120); }));
+    return stretched(d, QRectF(QPointF(0, 0), size), outline.bounds());
+}
+
+QPainterPath pearOutline(const QRectF &r)
+{
+    auto at = [&](double x, double y) { return QPointF(r.x() + x * r.width(), r.y() + y * r.height()); };
+    QPainterPath p(at(0.5, 0));
+    p.cubicTo(at(0.68, 0), at(0.7, 0.22), at(0.74, 0.36));
+    p.cubicTo(at(0.8, 0.52), at(1.0, 0.6), at(1.0, 0.78));
+    p.cubicTo(at(1.0, 0.94), at(0.8, 1.0), at(0.5, 1.0));
+    p.cubicTo(at(0.2, 1.0), at(0.0, 0.94), at(0.0, 0.78));
+    p.cubicTo(at(0.0, 0.6), at(0.2, 0.52), at(0.26, 0.36));
+    p.cubicTo(at(0.3, 0.22), at(0.32, 0), at(0.5, 0));
+    p.closeSubpath();
+    return p;
+}
+
+Drawing pear(QSizeF) // Image31, 224 x 281; tag "4" at 144-193, 244-273
+{
+    Drawing d;
+    const QColor skin(232, 214, 40), flesh(250, 244, 200), outline(60, 50, 20);
+    // The halved pear, left and behind.
+    const QRectF half(4, 70, 112, 196);
+    const QPainterPath h = pearOutline(half);
+    d.add(h, skin);
+    const QPainterPath fleshPath = pearOutline(half.adjusted(7, 9, -7, -7));
+    d.add(fleshPath, flesh);
+    d.add(stroke(h, 2.2), outline);
+    d.add(ellipse(QPointF(60, 213), 20, 26), QColor(236, 220, 150));
+    d.add(stroke(curve(QPointF(60, 88), QPointF(59, 128), QPointF(61, 158), QPointF(60, 188)), 3), QColor(226, 206, 140));
+    for (const auto &[x, y, a] : {std::tuple{52.0, 208.0, -20.0}, {68.0, 208.0, 20.0}, {56.0, 224.0, -10.0}, {65.0, 224.0, 10.0}}) {
+        QPainterPath seed = ellipse(QPointF(x, y), 3.5, 7);
+        d.add(rotationAbout(QPointF(x, y), a).map(seed), QColor(90, 50, 20));
+    }
+    d.add(stroke(curve(QPointF(60, 72), QPointF(58, 58), QPointF(62, 48), QPointF(66, 42)), 4), QColor(110, 70, 30));
+    // The whole pear, right and in front, from the clip art.
+    const QRectF whole(76, 84, 130, 196);
+    d.append(leaf(QPointF(122, 94), QPointF(176, 58), 24, QColor(60, 150, 40)));
+    d.append(leaf(QPointF(118, 96), QPointF(84, 46), 22, QColor(50, 135, 35), -0.15));
+    d.append(art("food/fruit/pear_simple").fitted(whole));
+    return d;
+}
+
+Drawing pineapple(QSizeF size) // Image8, 124 x 220; tag "2" at 112-161, 180-209
+{
+    return stretched(art("food/fruit/pineapple"), QRectF(QPointF(0, 0), size));
+}
+
+// ---- page 9 ----
+
+Drawing grapes(QSizeF size) // Image9, 69 x 107
+{
+    return stretched(art("food/fruit/grapes_simple").recoloured([](const QColor &c) {
+        if (c.hsvSaturation() > 80 && c.hsvHue() >= 280 && c.hsvHue() <= 330)
+            return withHue(c, 278, 0.62);
+        return c;
+    }), QRectF(QPointF(0, 0), size));
+}
+
+Drawing strawberries(QSizeF size) // Image32, 197 x 203
+{
+    Drawing d;
+    const QColor stem(40, 120, 30), leafGreen(50, 150, 40);
+    d.add(stroke(curve(QPointF(8, 30), QPointF(60, 10), QPointF(120, 12), QPointF(188, 34)), 5), stem);
+    d.append(leaf(QPointF(40, 20), QPointF(10, 62), 30, leafGreen));
+    d.append(leaf(QPointF(96, 15), QPointF(92, 60), 30, leafGreen, -0.1));
+    d.append(leaf(QPointF(150, 20), QPointF(190, 64), 30, leafGreen, -0.1));
+    d.append(leaf(QPointF(120, 16), QPointF(150, -4 + 10), 18, leafGreen));
+    const Drawing &berry = art("food/fruit/strawberry_simple");
+    const struct { QRectF r; QPointF top; double turn; } berries[] = {
+        {QRectF(4, 66, 76, 96), QPointF(50, 22), -10},
+        {QRectF(112, 62, 78, 98), QPointF(150, 24), 12},
+        {QRectF(56, 96, 84, 106), QPointF(100, 16), 0},
+    };
+    for (const auto &b : berries) {
+        const QPointF hang(b.r.center().x(), b.r.top() + 6);
+        d.add(stroke(curve(b.top, b.top + QPointF(0, 20), hang - QPointF(0, 20), hang), 3), stem);
+        d.append(berry.fitted(b.r).transformed(rotationAbout(b.r.center(), b.turn)));
+    }
+    (void)size;
+    return d;
+}
+
+Drawing cheese(QSizeF size) // Image33, 124 x 92
+{
+    Drawing d;
+    d.append(stretched(art("food/small_plate"), QRectF(0, 46, size.width(), 45)));
+    const QColor top(255, 226, 110), front(248, 200, 50), rind(226, 160, 30), hole(214, 150, 30), edge(110, 70, 10);
+    const QPainterPath topFace = polygon({{12, 28}, {70, 10}, {112, 50}});
+    const QPainterPath frontFace = polygon({{12, 28}, {112, 50}, {112, 72}, {12, 52}});
+    const QPainterPath endFace = polygon({{12, 28}, {12, 52}, {4, 46}, {5, 24}});
+    d.add(frontFace, front);
+    d.add(topFace, top);
+    d.add(endFace, rind);
+    QPainterPath holesFront, holesTop;
+    for (const auto &[x, y, rx, ry] : {std::tuple{32.0, 44.0, 6.0, 5.0}, {58.0, 56.0, 5.0, 4.5}, {86.0, 58.0, 6.0, 5.0},
+                                       {44.0, 58.0, 3.5, 3.0}, {100.0, 66.0, 3.5, 3.0}, {72.0, 46.0, 3.0, 2.5}})
+        holesFront.addEllipse(QPointF(x, y), rx, ry);
+    for (const auto &[x, y, rx, ry] : {std::tuple{44.0, 22.0, 6.0, 3.0}, {74.0, 30.0, 7.0, 3.5}, {92.0, 42.0, 4.0, 2.0}})
+        holesTop.addEllipse(QPointF(x, y), rx, ry);
+    d.add(holesFront.intersected(frontFace), hole);
+    d.add(holesTop.intersected(topFace), hole);
+    QPainterPath edges = topFace;
+    edges.addPath(frontFace);
+    edges.addPath(endFace);
+    d.add(stroke(edges, 1.4), edge);
+    return d;
+}
+
+Drawing watermelon(QSizeF size) // Image34, 140 x 93
+{
+    return stretched(art("food/fruit/watermelon_simple"), QRectF(QPointF(0, 0), size));
+}
+
+Drawing lemons(QSizeF size) // Image35, 61 x 92
+{
+    Drawing d;
+    const Drawing &wedge = art("food/fruit/lemon_wedge_ganson");
+    const double w = size.width(), step = size.height() / 3;
+    for (int i = 0; i < 3; ++i) {
+        const QRectF r(0, i * step - 2, w, step + 4);
+        d.append(wedge.fitted(r).transformed(rotationAbout(r.center(), i == 1 ? 8 : -6)));
+    }
+    return d;
+}
+
+Drawing peach(QSizeF size) // Image36, 169 x 133
+{
+    return stretched(art("food/fruit/pesca_architetto_frances_01"), QRectF(QPointF(0, 0), size));
+}
+
+Drawing cake(QSizeF) // Image37, 347 x 360; its upper right stays clear of the cheese
+{
+    Drawing d;
+    QPainterPath patch;
+    patch.addRoundedRect(QRectF(4, 6, 304, 336), 40, 40);
+    d.add(patch, QColor(252, 222, 232));
+    // The stand: stem and foot under the cake's own plate.
+    const QColor glass(200, 220, 230), glassDark(120, 150, 170);
+    d.add(polygon({{156, 270}, {190, 270}, {182, 318}, {164, 318}}), glass);
+    d.add(ellipse(QPointF(173, 328), 70, 14), glass);
+    d.add(stroke(ellipse(QPointF(173, 328), 70, 14), 2), glassDark);
+    d.add(stroke(polygon({{156, 270}, {190, 270}, {182, 318}, {164, 318}}), 2), glassDark);
+    d.append(art("recreation/party/pink_cake_gabrielle_now_r").recoloured([](const QColor &c) {
+        if (c.hsvHue() >= 160 && c.hsvHue() <= 200 && c.hsvSaturation() > 60)
+            return QColor::fromHsv(200, c.hsvSaturation() / 5, std::min(255, c.value() * 11 / 10));
+        return c;
+    }).fitted(QRectF(14, 120, 320, 160)));
+    const Drawing &berry = art("food/fruit/strawberry_simple");
+    for (const auto &[x, y, s] : {std::tuple{70.0, 104.0, 42.0}, {122.0, 92.0, 44.0}, {178.0, 90.0, 46.0}, {232.0, 96.0, 42.0},
+                                  {280.0, 110.0, 38.0}, {96.0, 128.0, 40.0}, {152.0, 124.0, 42.0}, {210.0, 126.0, 42.0}})
+        d.append(berry.fitted(QRectF(x - s / 2, y - s / 2, s, s * 1.2)));
+    return d;
+}
+
+Drawing fruitBaskets(QSizeF size) // Image38, 328 x 247
+{
+    Drawing d;
+    // Checked cloth; at the left it stops above the peach below on the page.
+    const QPainterPath cloth = polygon({{0, 150}, {328, 128}, {328, 247}, {160, 247}, {140, 205}, {0, 205}});
+    d.add(cloth, QColor(250, 250, 250));
+    QPainterPath checks;
+    for (int row = 0; row < 8; ++row)
+        for (int col = 0; col < 24; ++col)
+            if ((row + col) % 2 == 0)
+                checks.addRect(QRectF(col * 15 - 10 + row * 2, 120 + row * 16, 15, 16));
+    d.add(checks.intersected(cloth), QColor(210, 40, 40));
+    d.add(stroke(cloth, 1.5), QColor(150, 30, 30));
+
+    const Drawing &orange = art("food/fruit/orange_simple");
+    const Drawing &banana = art("food/fruit/banana");
+    const Drawing &basket = art("containers/cesto_architetto_frances_01");
+    auto wicker = [](const QColor &c) {
+        if (c.hsvSaturation() < 40)
+            return c;
+        return QColor::fromHsv(30, std::min(255, c.hsvSaturation()), c.value() * 3 / 4);
+    };
+    // Big basket with oranges and bananas.
+    d.append(banana.fitted(QRectF(80, 18, 120, 80)).transformed(rotationAbout(QPointF(140, 58), -20)));
+    for (const auto &[x, y] : {std::pair{36.0, 66.0}, {76.0, 54.0}, {118.0, 62.0}, {56.0, 86.0}, {98.0, 84.0}, {140.0, 84.0}})
+        d.append(orange.fitted(QRectF(x - 26, y - 26, 52, 52)));
+    d.append(banana.fitted(QRectF(40, 30, 110, 70)).transformed(rotationAbout(QPointF(95, 65), 15)));
+    d.append(basket.recoloured(wicker).fitted(QRectF(4, 40, 180, 170)));
+    // Small basket of red fruit.
+    for (const auto &[x, y] : {std::pair{236.0, 118.0}, {258.0, 110.0}, {280.0, 118.0}, {248.0, 130.0}, {270.0, 130.0}}) {
+        d.add(stroke(curve(QPointF(x, y - 10), QPointF(x + 2, y - 20), QPointF(x + 6, y - 26), QPointF(x + 10, y - 30)), 2),
+              QColor(70, 110, 30));
+        d.add(ellipse(QPointF(x, y), 11, 10), QColor(200, 20, 40));
+        d.add(ellipse(QPointF(x - 4, y - 4), 3, 2.5), QColor(250, 150, 160));
+    }
+    d.append(basket.recoloured(wicker).fitted(QRectF(210, 96, 100, 110)));
+    (void)size;
+    return d;
+}
+
+} // namespace
+
+std::vector<MetafilePicture> composeMetafilePictures()
+{
+    struct Entry {
+        const char *name;
+        int width, height;
+        quint16 unitsPerInch;
+        Drawing (*compose)(QSizeF);
+    };
+    const Entry entries[] = {
+        {"Image24", 1097, 1941, 1000, rootVegetable}, {"Image25", 2184, 3161, 576, rose},
+        {"Image26", 1249, 1063, 1000, cherryPie},     {"Image27", 1446, 2139, 1000, corn},
+        {"Image28", 958, 1049, 1000, lightBulb},      {"Image29", 864, 937, 1000, pumpkin},
+        {"Image30", 1133, 552, 1000, openBook},       {"Image31", 2336, 2927, 1000, pear},
+        {"Image8", 1297, 2295, 1000, pineapple},      {"Image9", 721, 1115, 1000, grapes},
+        {"Image32", 2051, 2117, 1000, strawberries},  {"Image33", 785, 583, 606, cheese},
+        {"Image34", 1459, 966, 1000, watermelon},     {"Image35", 638, 963, 1000, lemons},
+        {"Image36", 1765, 1389, 1000, peach},         {"Image37", 2188, 2269, 605, cake},
+        {"Image38", 2072, 1561, 606, fruitBaskets},
+    };
+    std::vector<MetafilePicture> pictures;
+    for (const Entry &e : entries) {
+        MetafilePicture p{QString::fromLatin1(e.name), QSize(e.width, e.height), e.unitsPerInch, {}};
+        const QSize natural = naturalSize(p);
+        const Drawing pixels = e.compose(QSizeF(natural));
+        p.drawing = pixels.transformed(QTransform::fromScale(double(e.width) / natural.width(),
+                                                             double(e.height) / natural.height()));
+        pictures.push_back(std::move(p));
+    }
+    return pictures;
+}
+
+} // namespace wmf
