@@ -1,0 +1,347 @@
+// Page 1's lifebuoy on the water and page 2's six objects on white.
+#include "jpeg_art.h"
+#include "jpeg_scenes.h"
+
+#include <QConicalGradient>
+#include <QLinearGradient>
+#include <QRadialGradient>
+
+#include <cmath>
+#include <numbers>
+
+namespace scenes {
+
+namespace {
+
+constexpr double pi = std::numbers::pi;
+
+QPointF polar(QPointF centre, double radius, double degrees)
+{
+    const double a = degrees * pi / 180.0;
+    return centre + QPointF(radius * std::cos(a), -radius * std::sin(a));
+}
+
+QPainterPath annulusSector(QPointF c, double inner, double outer, double fromDeg, double spanDeg)
+{
+    QPainterPath path;
+    path.arcMoveTo(QRectF(c.x() - outer, c.y() - outer, 2 * outer, 2 * outer), fromDeg);
+    path.arcTo(QRectF(c.x() - outer, c.y() - outer, 2 * outer, 2 * outer), fromDeg, spanDeg);
+    path.arcTo(QRectF(c.x() - inner, c.y() - inner, 2 * inner, 2 * inner), fromDeg + spanDeg, -spanDeg);
+    path.closeSubpath();
+    return path;
+}
+
+// A soft shadow on the white ground under an object.
+void groundShadow(QPainter &p, const QRectF &ellipse)
+{
+    QRadialGradient g(ellipse.center(), ellipse.width() / 2);
+    g.setColorAt(0, QColor(0, 0, 0, 70));
+    g.setColorAt(1, QColor(0, 0, 0, 0));
+    p.save();
+    p.translate(ellipse.center());
+    p.scale(1, ellipse.height() / ellipse.width());
+    p.translate(-ellipse.center());
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawEllipse(ellipse.center(), ellipse.width() / 2, ellipse.width() / 2);
+    p.restore();
+}
+
+} // namespace
+
+void lifebuoy(QPainter &p)
+{
+    const QRectF all(0, 0, 480, 457);
+    QLinearGradient water(0, 0, 480, 457);
+    water.setColorAt(0, QColor(120, 225, 225));
+    water.setColorAt(0.5, QColor(40, 190, 200));
+    water.setColorAt(1, QColor(10, 140, 165));
+    p.fillRect(all, water);
+
+    // ripples and glints on the water
+    art::Random random(1);
+    for (int i = 0; i < 140; ++i) {
+        const double x = random.range(-40, 480);
+        const double y = random.range(0, 457);
+        const double len = random.range(25, 80);
+        QPainterPath wave(QPointF(x, y));
+        wave.cubicTo(x + len * 0.3, y - 5, x + len * 0.6, y + 5, x + len, y);
+        const bool light = random.next() < 0.6;
+        p.setPen(QPen(light ? QColor(230, 255, 255, 110) : QColor(0, 90, 120, 60), random.range(1.5, 4),
+                      Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(wave);
+    }
+
+    const QPointF c(232, 214);
+    const double outer = 190, inner = 92, mid = (outer + inner) / 2;
+
+    // the ring's shadow in the water and a ripple ring around it
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 70, 90, 70));
+    p.drawPath(annulusSector(c + QPointF(14, 18), inner - 6, outer + 6, 0, 360));
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(225, 255, 255, 140), 5));
+    p.drawEllipse(c + QPointF(4, 6), outer + 16, outer + 14);
+
+    // tube shading: dark at both edges, bright along the crest
+    QRadialGradient tube(c, outer);
+    const double r0 = inner / outer;
+    tube.setColorAt(r0, QColor(170, 180, 190));
+    tube.setColorAt(r0 + (1 - r0) * 0.25, QColor(245, 248, 250));
+    tube.setColorAt(r0 + (1 - r0) * 0.45, QColor(255, 255, 255));
+    tube.setColorAt(r0 + (1 - r0) * 0.8, QColor(225, 230, 235));
+    tube.setColorAt(1.0, QColor(160, 170, 180));
+    const QPainterPath ring = annulusSector(c, inner, outer, 0, 360);
+    p.setPen(Qt::NoPen);
+    p.setBrush(tube);
+    p.drawPath(ring);
+
+    // rainbow straps wrapped round the tube at four places, and the grab rope between them
+    const QColor rainbow[] = {QColor(230, 30, 40), QColor(255, 140, 0), QColor(255, 220, 0),
+                              QColor(40, 170, 60), QColor(30, 100, 220), QColor(130, 50, 170)};
+    QRadialGradient strapShade(c, outer);
+    strapShade.setColorAt(r0, QColor(0, 0, 0, 90));
+    strapShade.setColorAt(r0 + (1 - r0) * 0.4, QColor(255, 255, 255, 60));
+    strapShade.setColorAt(r0 + (1 - r0) * 0.55, QColor(255, 255, 255, 0));
+    strapShade.setColorAt(1.0, QColor(0, 0, 0, 90));
+    const double strapSpan = 24;
+    for (int k = 0; k < 4; ++k) {
+        const double start = 45 + 90 * k - strapSpan / 2;
+        for (int s = 0; s < 6; ++s) {
+            p.setBrush(rainbow[s]);
+            p.drawPath(annulusSector(c, inner - 2, outer + 2, start + s * strapSpan / 6, strapSpan / 6 + 0.3));
+        }
+        p.setBrush(strapShade);
+        p.drawPath(annulusSector(c, inner - 2, outer + 2, start, strapSpan));
+    }
+    for (int k = 0; k < 4; ++k) {
+        const double a0 = 45 + 90 * k + strapSpan / 2 - 3, a1 = 45 + 90 * (k + 1) - strapSpan / 2 + 3;
+        QPainterPath rope(polar(c, outer - 4, a0));
+        rope.cubicTo(polar(c, outer + 28, a0 + 15), polar(c, outer + 28, a1 - 15), polar(c, outer - 4, a1));
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(0, 60, 80, 80), 9, Qt::SolidLine, Qt::RoundCap));
+        p.drawPath(rope.translated(5, 6));
+        for (int s = 0; s < 3; ++s) {
+            p.setPen(QPen(rainbow[(2 * s + k) % 6], 7 - 2 * s, Qt::SolidLine, Qt::RoundCap));
+            p.drawPath(rope);
+        }
+        p.setPen(QPen(QColor(255, 255, 255, 140), 1.5, Qt::DashLine, Qt::RoundCap));
+        p.drawPath(rope);
+    }
+    // a wet glint on the crest
+    p.setPen(QPen(QColor(255, 255, 255, 200), 8, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(c.x() - mid - 10, c.y() - mid - 10, 2 * mid + 20, 2 * mid + 20), 100 * 16, 40 * 16);
+    p.drawArc(QRectF(c.x() - mid - 10, c.y() - mid - 10, 2 * mid + 20, 2 * mid + 20), 150 * 16, 12 * 16);
+    // water seen through the middle keeps a little ripple
+    p.setPen(QPen(QColor(230, 255, 255, 120), 3));
+    p.drawArc(QRectF(c.x() - inner + 15, c.y() - inner + 20, 2 * inner - 30, 2 * inner - 40), 200 * 16, 120 * 16);
+}
+
+void floppy(QPainter &p)
+{
+    groundShadow(p, QRectF(15, 128, 125, 16));
+    art::drawClipArt(p, QStringLiteral("computer/floppy"), QRectF(6, 4, 138, 136));
+}
+
+void computer(QPainter &p)
+{
+    groundShadow(p, QRectF(2, 118, 137, 26));
+    art::drawClipArt(p, QStringLiteral("computer/hardware/computer-aj_aj_ashton_01"), QRectF(0, 8, 141, 136));
+}
+
+void printer(QPainter &p)
+{
+    groundShadow(p, QRectF(25, 118, 160, 28));
+    art::drawClipArt(p, QStringLiteral("computer/hardware/laserprinter"), QRectF(10, 2, 180, 144),
+                     [](const QColor &c) {
+                         if (c == QColor(0xe6, 0xe6, 0xe6))
+                             return QColor(0xb4, 0xb8, 0xbd);
+                         if (c == QColor(0xcc, 0xcc, 0xcc))
+                             return QColor(0x86, 0x8b, 0x92);
+                         return c;
+                     });
+}
+
+void rosesDvd(QPainter &p)
+{
+    const QPointF c(75, 75);
+    groundShadow(p, QRectF(8, 128, 134, 20));
+    // silvery rim with the rainbow sheen of the data side showing at the edge
+    QConicalGradient sheen(c, 30);
+    sheen.setColorAt(0.0, QColor(210, 210, 215));
+    sheen.setColorAt(0.15, QColor(250, 200, 230));
+    sheen.setColorAt(0.3, QColor(190, 230, 250));
+    sheen.setColorAt(0.5, QColor(200, 200, 205));
+    sheen.setColorAt(0.65, QColor(250, 245, 190));
+    sheen.setColorAt(0.8, QColor(200, 240, 210));
+    sheen.setColorAt(1.0, QColor(210, 210, 215));
+    p.setPen(QPen(QColor(120, 120, 125), 0.8));
+    p.setBrush(sheen);
+    p.drawEllipse(c, 71, 71);
+
+    // the printed face: a warm ground with yellow and orange roses
+    QPainterPath face = annulusSector(c, 23, 69, 0, 360);
+    p.save();
+    p.setClipPath(face);
+    QRadialGradient ground(c, 69);
+    ground.setColorAt(0.3, QColor(255, 250, 215));
+    ground.setColorAt(1.0, QColor(250, 215, 150));
+    p.fillRect(QRectF(0, 0, 150, 150), ground);
+    struct Rose { double x, y, size, angle; QColor tint; };
+    const Rose roses[] = {
+        {22, 20, 62, -20, QColor(255, 200, 0)},  {78, 8, 58, 15, QColor(255, 120, 0)},
+        {92, 64, 66, 35, QColor(255, 210, 20)},  {20, 78, 60, -35, QColor(250, 110, 10)},
+        {58, 92, 55, 5, QColor(255, 185, 0)},    {-8, 38, 45, 10, QColor(255, 150, 20)},
+        {108, 24, 45, -10, QColor(255, 190, 30)},
+    };
+    for (const Rose &rose : roses) {
+        p.save();
+        p.translate(rose.x + rose.size / 2, rose.y + rose.size / 2);
+        p.rotate(rose.angle);
+        const QColor tint = rose.tint;
+        art::drawClipArt(p, QStringLiteral("unsorted/rosa2"), QRectF(-rose.size / 2, -rose.size / 2, rose.size, rose.size),
+                         [tint](const QColor &col) {
+                             // petals take the rose's tint, leaves stay green
+                             if (col.red() > col.green() + 40)
+                                 return art::tinted(col.lighter(190), tint);
+                             return col;
+                         });
+        p.restore();
+    }
+    p.restore();
+    p.setPen(QPen(QColor(140, 120, 90), 0.7));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(c, 69, 69);
+
+    // the clear hub and the hole, which shows the ground beneath
+    p.setBrush(QColor(225, 228, 232));
+    p.drawEllipse(c, 23, 23);
+    p.setBrush(QColor(200, 205, 212));
+    p.drawEllipse(c, 15, 15);
+    p.setBrush(Qt::white);
+    p.drawEllipse(c, 7.5, 7.5);
+
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(13);
+    font.setBold(true);
+    font.setItalic(true);
+    p.setFont(font);
+    p.setPen(QColor(120, 40, 0));
+    p.drawText(QRectF(52, 100, 46, 16), Qt::AlignCenter, QStringLiteral("DVD-R"));
+
+    QRadialGradient gloss(QPointF(45, 40), 60);
+    gloss.setColorAt(0, QColor(255, 255, 255, 110));
+    gloss.setColorAt(1, QColor(255, 255, 255, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(gloss);
+    p.drawPath(annulusSector(c, 7.5, 71, 0, 360));
+}
+
+void toyAlarmClock(QPainter &p)
+{
+    const QPointF c(75, 118);
+    groundShadow(p, QRectF(12, 168, 126, 22));
+    const QPen outline(QColor(90, 90, 90), 1.6);
+
+    // legs
+    p.setPen(outline);
+    p.setBrush(QColor(235, 235, 235));
+    p.drawEllipse(QPointF(38, 172), 13, 8);
+    p.drawEllipse(QPointF(112, 172), 13, 8);
+
+    // the yellow-green bell on top with its hammer
+    p.setBrush(QColor(120, 120, 120));
+    p.drawRect(QRectF(71, 32, 8, 30));
+    QRadialGradient bellShade(QPointF(62, 30), 45);
+    bellShade.setColorAt(0, QColor(235, 255, 120));
+    bellShade.setColorAt(0.6, QColor(170, 215, 30));
+    bellShade.setColorAt(1, QColor(110, 160, 10));
+    QPainterPath bell;
+    bell.moveTo(33, 62);
+    bell.cubicTo(33, 22, 117, 22, 117, 62);
+    bell.closeSubpath();
+    p.setBrush(bellShade);
+    p.setPen(QPen(QColor(90, 120, 10), 1.6));
+    p.drawPath(bell);
+    p.setBrush(QColor(150, 200, 20));
+    p.drawEllipse(QPointF(75, 23), 7, 6);
+
+    // the white body
+    QRadialGradient body(c + QPointF(-20, -25), 80);
+    body.setColorAt(0, Qt::white);
+    body.setColorAt(0.7, QColor(240, 240, 240));
+    body.setColorAt(1, QColor(200, 200, 205));
+    p.setPen(outline);
+    p.setBrush(body);
+    p.drawEllipse(c, 60, 60);
+    p.setBrush(Qt::white);
+    p.setPen(QPen(QColor(170, 170, 175), 1.4));
+    p.drawEllipse(c, 49, 49);
+
+    // dial
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(13);
+    font.setBold(true);
+    p.setFont(font);
+    for (int h = 1; h <= 12; ++h) {
+        const double a = 90 - h * 30;
+        const QPointF at = polar(c, 39, a);
+        if (h % 3 == 0) {
+            p.setPen(QColor(40, 40, 40));
+            p.drawText(QRectF(at.x() - 10, at.y() - 8, 20, 16), Qt::AlignCenter, QString::number(h));
+        } else {
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(60, 60, 60));
+            p.drawEllipse(at, 2.2, 2.2);
+        }
+    }
+    // red hands at ten past ten
+    p.setPen(QPen(QColor(220, 20, 20), 5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(c, polar(c, 26, 90 - 305));
+    p.setPen(QPen(QColor(220, 20, 20), 3.5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(c, polar(c, 36, 90 - 60));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(200, 10, 10));
+    p.drawEllipse(c, 5, 5);
+
+    // a key on the side, as on a wind-up toy
+    p.setPen(outline);
+    p.setBrush(QColor(235, 235, 235));
+    p.drawRect(QRectF(134, 112, 8, 10));
+    QPainterPath key;
+    key.addEllipse(QPointF(145, 108), 4, 9);
+    key.addEllipse(QPointF(145, 126), 4, 9);
+    p.drawPath(key);
+    // a gloss on the body
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 160));
+    p.drawEllipse(QPointF(45, 80), 10, 6);
+}
+
+void mouse(QPainter &p)
+{
+    groundShadow(p, QRectF(50, 120, 178, 34));
+    // the cable runs from the mouse's nose off to the top-left corner
+    QPainterPath cable(QPointF(86, 48));
+    cable.cubicTo(QPointF(60, 20), QPointF(40, 70), QPointF(22, 40));
+    cable.cubicTo(QPointF(10, 20), QPointF(14, 8), QPointF(0, 2));
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(20, 20, 20), 4.5, Qt::SolidLine, Qt::RoundCap));
+    p.drawPath(cable);
+    p.setPen(QPen(QColor(120, 120, 120), 1.2, Qt::SolidLine, Qt::RoundCap));
+    p.drawPath(cable.translated(-0.8, -1.2));
+    // the dark greys of the clip art turn black, the light ones stay silver
+    art::drawClipArt(p, QStringLiteral("computer/hardware/mouse_scroll_fco._andrad_01"), QRectF(50, 28, 178, 126),
+                     [](const QColor &c) {
+                         if (c.blue() > c.red() + 40)
+                             return QColor(40, 40, 45);
+                         if (c.lightness() < 140)
+                             return QColor(c.lightness() / 5, c.lightness() / 5, c.lightness() / 5 + 2);
+                         return QColor(std::min(255, c.red() + 25), std::min(255, c.green() + 25),
+                                       std::min(255, c.blue() + 30));
+                     });
+}
+
+} // namespace scenes
