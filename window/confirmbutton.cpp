@@ -1,5 +1,6 @@
 #include "confirmbutton.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOptionButton>
@@ -30,6 +31,17 @@ QImage ConfirmButton::tickGlyph()
         return image;
     }();
     return glyph;
+}
+
+// Enter with Shift, Ctrl or Alt presses nothing, the button included.
+void ConfirmButton::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        event->ignore();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 void ConfirmButton::paintEvent(QPaintEvent *)

@@ -14,5 +14,6 @@ public:
     static QImage tickGlyph(); // 18 x 18, drawn once
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 };

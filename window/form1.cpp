@@ -7,7 +7,9 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QTabBar>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -43,6 +45,9 @@ TForm1::TForm1(quiz::Score &score, QWidget *parent)
     connect(ui->BitBtn10, &QPushButton::clicked, this, [this] { BitBtn10Click(ui->BitBtn10); });
     connect(ui->BitBtn11, &QPushButton::clicked, this, [this] { BitBtn11Click(ui->BitBtn11); });
 
+    // The tab row's scroll arrows are for the mouse; Tab goes from the tab row into the page.
+    for (QWidget *arrow : ui->PageControl1->tabBar()->findChildren<QToolButton *>())
+        arrow->setFocusPolicy(Qt::NoFocus);
     ui->PageControl1->setCurrentWidget(ui->TabSheet1);
     ui->PageControl1->setFocus();
 }
