@@ -35,13 +35,19 @@ void message(j_common_ptr info, int level)
 
 void quiet(j_common_ptr) {}
 
-void setUp(jpeg_decompress_struct &info, ErrorManager &errors, const QByteArray &data)
+void useOurErrors(jpeg_decompress_struct &info, ErrorManager &errors)
 {
     info.err = jpeg_std_error(&errors.base);
     errors.base.error_exit = failed;
     errors.base.emit_message = message;
     errors.base.output_message = quiet;
     errors.message[0] = '\0';
+    info.mem = nullptr;
+}
+
+// Only after setjmp: creating the decoder and an empty source can already fail.
+void start(jpeg_decompress_struct &info, const QByteArray &data)
+{
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, reinterpret_cast<const unsigned char *>(data.constData()),
                  static_cast<unsigned long>(data.size()));
@@ -53,12 +59,13 @@ bool readHeader(const QByteArray &data, QSize *size, char *why)
 {
     jpeg_decompress_struct info;
     ErrorManager errors;
-    setUp(info, errors, data);
+    useOurErrors(info, errors);
     if (setjmp(errors.jump)) {
         std::snprintf(why, JMSG_LENGTH_MAX, "%s", errors.message);
         jpeg_destroy_decompress(&info);
         return false;
     }
+    start(info, data);
     jpeg_read_header(&info, TRUE);
     const bool convertible = info.jpeg_color_space == JCS_GRAYSCALE
         || info.jpeg_color_space == JCS_YCbCr || info.jpeg_color_space == JCS_RGB;
@@ -80,12 +87,13 @@ bool decode(const QByteArray &data, QImage *image, char *why)
 {
     jpeg_decompress_struct info;
     ErrorManager errors;
-    setUp(info, errors, data);
+    useOurErrors(info, errors);
     if (setjmp(errors.jump)) {
         std::snprintf(why, JMSG_LENGTH_MAX, "%s", errors.message);
         jpeg_destroy_decompress(&info);
         return false;
     }
+    start(info, data);
     jpeg_read_header(&info, TRUE);
     info.out_color_space = JCS_RGB;
     info.dct_method = JDCT_ISLOW;

@@ -360,7 +360,11 @@ void MetafilePicture::parse(const QByteArray &data, qsizetype start, int objectC
             if (!needs(1))
                 return;
             const qint16 count = s16(0);
-            if (count < 0 || !needs(1 + 2 * quint64(count)) || !countPoints(quint64(count)))
+            if (count < 0) {
+                m_damage = Damage::ShortParameters;
+                return;
+            }
+            if (!needs(1 + 2 * quint64(count)) || !countPoints(quint64(count)))
                 return;
             if (count >= 2) {
                 QPolygonF ring(count);

@@ -46,7 +46,6 @@ void PictureBox::paintEvent(QPaintEvent *)
 {
     if (!m_picture)
         return;
-    QPainter painter(this);
-    painter.setClipRect(rect());
+    QPainter painter(this); // a widget's painter is already clipped to the widget
     m_picture->draw(painter, QPoint(0, 0));
 }

@@ -1,0 +1,28 @@
+// Our JPEG path on untrusted bytes: header read, then a full decode.
+#include "jpegpicture.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+void silent(QtMsgType, const QMessageLogContext &, const QString &) {}
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    static const bool quiet = (qInstallMessageHandler(silent), true);
+    Q_UNUSED(quiet);
+
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    const auto picture = JpegPicture::fromData(bytes);
+    if (!picture)
+        return 0;
+    // Huge frames are legal but only make the run slow; their headers were still read.
+    const QSize size2 = picture->naturalSize();
+    if (qint64(size2.width()) * size2.height() > 4'000'000)
+        return 0;
+    const QImage &pixels = picture->image();
+    if (!pixels.isNull() && pixels.size() != size2)
+        __builtin_trap();
+    return 0;
+}

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang and runs each briefly on the seeds.
+# Usage: fuzz/smoke.sh <build folder> [seconds per target]. Exits 77 (skipped) without clang.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=${1:?usage: smoke.sh <build folder> [seconds]}
+seconds=${2:-5}
+
+if ! command -v clang++-14 >/dev/null 2>&1; then
+    echo "fuzz smoke: clang++-14 not found, skipped"
+    exit 77
+fi
+mkdir -p "$build"
+probe="$build/probe.cpp"
+echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char *, unsigned long) { return 0; }' >"$probe"
+if ! clang++-14 -fsanitize=fuzzer "$probe" -o "$build/probe" 2>/dev/null; then
+    echo "fuzz smoke: clang++-14 has no libFuzzer (libclang-rt-14-dev), skipped"
+    exit 77
+fi
+
+cmake -S "$here" -B "$build" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" --parallel "$(nproc)" --target metafile_fuzzer jpeg_fuzzer >/dev/null
+
+status=0
+for target in metafile jpeg; do
+    corpus="$build/corpus-$target"
+    rm -rf "$corpus" && mkdir -p "$corpus"
+    # New inputs go to the scratch corpus; the committed seeds are only read.
+    if ! "$build/${target}_fuzzer" "$corpus" "$here/seeds/$target" -max_total_time="$seconds" \
+            -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$build/$target-" \
+            >"$build/$target.log" 2>&1; then
+        echo "fuzz smoke: ${target}_fuzzer failed; see $build/$target.log"
+        tail -n 30 "$build/$target.log"
+        status=1
+    else
+        echo "fuzz smoke: ${target}_fuzzer clean: $(grep -Eo 'Done [0-9]+ runs' "$build/$target.log" | tail -n 1)"
+    fi
+done
+exit $status

@@ -1,0 +1,206 @@
+#include "fixtures.h"
+#include "jpegpicture.h"
+
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <csetjmp>
+
+using namespace fixtures;
+
+namespace {
+
+QImage quadrants()
+{
+    QImage image(32, 32, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.fillRect(0, 0, 16, 16, QColor(220, 30, 30));
+    painter.fillRect(16, 0, 16, 16, QColor(30, 200, 40));
+    painter.fillRect(0, 16, 16, 16, QColor(20, 40, 210));
+    painter.fillRect(16, 16, 16, 16, QColor(250, 250, 250));
+    return image;
+}
+
+// Busy colours, so that every decoder setting leaves a trace in the pixels.
+QImage noise(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb(int(random.bounded(256)), (x * 9) & 0xFF, (y * 13) & 0xFF));
+    return image;
+}
+
+struct ReferenceErrors
+{
+    jpeg_error_mgr base;
+    std::jmp_buf jump;
+};
+
+// libjpeg straight, with the settings under test, to compare our decoder against.
+QImage referenceDecode(const QByteArray &data, J_DCT_METHOD dct, bool fancy)
+{
+    jpeg_decompress_struct info;
+    ReferenceErrors errors;
+    info.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = [](j_common_ptr i) {
+        std::longjmp(reinterpret_cast<ReferenceErrors *>(i->err)->jump, 1);
+    };
+    QImage *image = new QImage;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&info);
+        delete image;
+        return QImage();
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char *>(data.constData()),
+                 static_cast<unsigned long>(data.size()));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    info.dct_method = dct;
+    info.do_fancy_upsampling = fancy ? TRUE : FALSE;
+    jpeg_start_decompress(&info);
+    *image = QImage(int(info.output_width), int(info.output_height), QImage::Format_RGB888);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = image->scanLine(int(info.output_scanline));
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    const QImage result = *image;
+    delete image;
+    return result;
+}
+
+bool near(QColor a, QColor b, int tolerance)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
+        && std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+} // namespace
+
+class JpegPictureTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void naturalSizeComesFromTheFrame();
+    void decodesToTheExpectedColours();
+    void decodesAccurateAndSmoothed();
+    void decodesOnFirstDrawOnly();
+    void damagedDataStaysUnpainted();
+    void unusableHeaders_data();
+    void unusableHeaders();
+};
+
+void JpegPictureTest::naturalSizeComesFromTheFrame()
+{
+    // A recorded 300 x 72 DPI must not change the size.
+    const auto picture = JpegPicture::fromData(
+        encodeJpeg(noise(37, 21), {.densityX = 300, .densityY = 72}), "fixture");
+    QVERIFY(picture);
+    QCOMPARE(picture->naturalSize(), QSize(37, 21));
+}
+
+void JpegPictureTest::decodesToTheExpectedColours()
+{
+    const auto picture = JpegPicture::fromData(encodeJpeg(quadrants()), "fixture");
+    QVERIFY(picture);
+    QImage canvas(40, 40, QImage::Format_RGB32);
+    canvas.fill(Qt::black);
+    {
+        QPainter painter(&canvas);
+        picture->draw(painter, QPoint(4, 6));
+    }
+    QVERIFY(near(canvas.pixelColor(4 + 7, 6 + 7), QColor(220, 30, 30), 4));
+    QVERIFY(near(canvas.pixelColor(4 + 24, 6 + 7), QColor(30, 200, 40), 4));
+    QVERIFY(near(canvas.pixelColor(4 + 7, 6 + 24), QColor(20, 40, 210), 4));
+    QVERIFY(near(canvas.pixelColor(4 + 24, 6 + 24), QColor(250, 250, 250), 4));
+    QVERIFY(near(canvas.pixelColor(4, 6), QColor(220, 30, 30), 8));
+    QVERIFY(near(canvas.pixelColor(4 + 31, 6 + 31), QColor(250, 250, 250), 8));
+    // Opaque over exactly its rectangle.
+    QCOMPARE(canvas.pixelColor(3, 20), QColor(Qt::black));
+    QCOMPARE(canvas.pixelColor(4 + 32, 20), QColor(Qt::black));
+    QCOMPARE(canvas.pixelColor(20, 6 + 32), QColor(Qt::black));
+    QCOMPARE(canvas.pixelColor(20, 5), QColor(Qt::black));
+}
+
+void JpegPictureTest::decodesAccurateAndSmoothed()
+{
+    const QByteArray data = encodeJpeg(noise(48, 40), {.quality = 60, .hSample = 2, .vSample = 2});
+    const QImage wanted = referenceDecode(data, JDCT_ISLOW, true);
+    // The fixture tells the settings apart, or this test would prove nothing.
+    QVERIFY(wanted != referenceDecode(data, JDCT_IFAST, true));
+    QVERIFY(wanted != referenceDecode(data, JDCT_ISLOW, false));
+
+    const auto picture = JpegPicture::fromData(data, "fixture");
+    QVERIFY(picture);
+    QCOMPARE(picture->image().format(), QImage::Format_RGB888);
+    QCOMPARE(picture->image(), wanted);
+}
+
+void JpegPictureTest::decodesOnFirstDrawOnly()
+{
+    const int before = JpegPicture::decodeCount();
+    const auto first = JpegPicture::fromData(encodeJpeg(quadrants()), "first");
+    const auto second = JpegPicture::fromData(encodeJpeg(noise(20, 20)), "second");
+    QVERIFY(first && second);
+    QCOMPARE(JpegPicture::decodeCount(), before);
+
+    QImage canvas(40, 40, QImage::Format_RGB32);
+    QPainter painter(&canvas);
+    first->draw(painter, QPoint(0, 0));
+    QCOMPARE(JpegPicture::decodeCount(), before + 1);
+    first->draw(painter, QPoint(3, 3));
+    QCOMPARE(JpegPicture::decodeCount(), before + 1);
+    second->draw(painter, QPoint(0, 0));
+    QCOMPARE(JpegPicture::decodeCount(), before + 2);
+}
+
+void JpegPictureTest::damagedDataStaysUnpainted()
+{
+    // The header survives, the scan is cut short: loads, then fails on the first draw.
+    const QByteArray whole = encodeJpeg(noise(64, 64));
+    const auto picture = JpegPicture::fromData(whole.left(whole.size() / 2), "fixture");
+    QVERIFY(picture);
+    QCOMPARE(picture->naturalSize(), QSize(64, 64));
+
+    QImage canvas(64, 64, QImage::Format_RGB32);
+    canvas.fill(Qt::magenta);
+    QPainter painter(&canvas);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^fixture: .*not drawn$"));
+    picture->draw(painter, QPoint(0, 0));
+    QTest::failOnWarning(QRegularExpression(".*")); // said once, not at every paint
+    picture->draw(painter, QPoint(0, 0));
+    painter.end();
+    QVERIFY(picture->image().isNull());
+    for (QPoint p : {QPoint(0, 0), QPoint(32, 10), QPoint(63, 63)})
+        QCOMPARE(canvas.pixelColor(p), QColor(Qt::magenta));
+}
+
+void JpegPictureTest::unusableHeaders_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    const QByteArray good = encodeJpeg(quadrants());
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("start marker only") << good.left(2);
+    QTest::newRow("cut before the frame header") << good.left(40);
+    QByteArray notJpeg = good;
+    notJpeg[1] = 'x';
+    QTest::newRow("no start marker") << notJpeg;
+}
+
+void JpegPictureTest::unusableHeaders()
+{
+    QFETCH(QByteArray, data);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^fixture: .*not drawn$"));
+    QTest::failOnWarning(QRegularExpression(".*"));
+    QVERIFY(!JpegPicture::fromData(data, "fixture"));
+}
+
+QTEST_MAIN(JpegPictureTest)
+#include "jpegpicture_test.moc"

@@ -1,0 +1,427 @@
+#include "fixtures.h"
+#include "metafilepicture.h"
+#include "metafilewriter.h"
+
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace fixtures;
+using Damage = MetafilePicture::Damage;
+
+Q_DECLARE_METATYPE(Damage)
+
+namespace {
+
+QPolygon box(int left, int top, int right, int bottom)
+{
+    return QPolygon({QPoint(left, top), QPoint(right, top), QPoint(right, bottom),
+                     QPoint(left, bottom)});
+}
+
+// A 200 x 100 unit file at 96 units per inch, which is 200 x 100 pixels at 96 DPI, holding one
+// red rectangle: null pen in slot 0, the brush in slot 1, two slots in all.
+QByteArray oneShape()
+{
+    MetafileWriter writer(0, 0, 200, 100, 96);
+    writer.addShape({box(10, 10, 50, 50)}, Qt::red);
+    return writer.finish();
+}
+
+QByteArray withSize(QByteArray record, quint32 words)
+{
+    qToLittleEndian<quint32>(words, record.data());
+    return record;
+}
+
+std::unique_ptr<MetafilePicture> load(const QByteArray &data, int dpi = 96)
+{
+    return MetafilePicture::fromData(data, dpi, QStringLiteral("fixture"));
+}
+
+QImage render(const Picture &picture, QSize canvas, QPoint at, QColor ground = Qt::green,
+              qreal ratio = 1.0)
+{
+    QImage image(canvas * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(ground);
+    QPainter painter(&image);
+    picture.draw(painter, at);
+    return image;
+}
+
+} // namespace
+
+class MetafilePictureTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void header_data();
+    void header();
+    void naturalSize_data();
+    void naturalSize();
+    void damagedRecords_data();
+    void damagedRecords();
+    void tooManyRecords();
+    void tooManyPoints();
+    void unknownRecordsAreSkipped();
+    void twoShapesFillTheirRectangle();
+    void fillRules_data();
+    void fillRules();
+    void windowRecordsPlaceTheDrawing();
+    void objectTableReusesTheLowestSlot();
+    void penOutlinesTheShape();
+    void staysSharpAtHighDensity();
+};
+
+void MetafilePictureTest::header_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QString>("complaint"); // empty when the header is accepted
+
+    const QByteArray good = oneShape();
+    QTest::newRow("valid") << good << QString();
+
+    QByteArray magic = good;
+    magic[3] = '\x9B';
+    fixChecksum(magic);
+    QTest::newRow("wrong magic") << magic << "not a placeable metafile";
+
+    QByteArray checksum = good;
+    checksum[20] = char(checksum[20] ^ 0x01);
+    QTest::newRow("wrong checksum") << checksum << "wrong placeable header checksum";
+
+    QByteArray zeroUnits = good;
+    zeroUnits[14] = zeroUnits[15] = '\0';
+    fixChecksum(zeroUnits);
+    QTest::newRow("zero units per inch") << zeroUnits << "zero units per inch";
+
+    QByteArray flat = good;
+    qToLittleEndian<qint16>(0, flat.data() + 12); // bottom == top
+    fixChecksum(flat);
+    QTest::newRow("empty bounding box") << flat << "empty bounding box";
+
+    QTest::newRow("empty file") << QByteArray() << "truncated placeable header";
+    QTest::newRow("placeable header cut") << good.left(21) << "truncated placeable header";
+    QTest::newRow("metafile header cut") << good.left(22 + 17) << "truncated metafile header";
+
+    QByteArray shortHeader = good;
+    qToLittleEndian<quint16>(8, shortHeader.data() + 24);
+    QTest::newRow("metafile header under 9 words") << shortHeader << "unusable metafile header";
+
+    QByteArray longHeader = good;
+    qToLittleEndian<quint16>(0x7FFF, longHeader.data() + 24);
+    QTest::newRow("metafile header past the end") << longHeader << "unusable metafile header";
+}
+
+void MetafilePictureTest::header()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QString, complaint);
+    if (!complaint.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("^fixture: " + complaint + ".*not drawn$"));
+    QTest::failOnWarning(QRegularExpression(".*"));
+
+    const auto picture = load(data);
+    QCOMPARE(picture != nullptr, complaint.isEmpty());
+}
+
+void MetafilePictureTest::naturalSize_data()
+{
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("width");  // units
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("unitsPerInch");
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<QSize>("expected");
+
+    struct Row { const char *name; int w, h, upi, pw, ph; };
+    const Row designed[] = {
+        {"Image24", 1097, 1941, 1000, 105, 186}, {"Image25", 2184, 3161, 576, 364, 527},
+        {"Image26", 1249, 1063, 1000, 120, 102}, {"Image27", 1446, 2139, 1000, 139, 205},
+        {"Image28", 958, 1049, 1000, 92, 101},   {"Image29", 864, 937, 1000, 83, 90},
+        {"Image30", 1133, 552, 1000, 109, 53},   {"Image31", 2336, 2927, 1000, 224, 281},
+        {"Image8", 1297, 2295, 1000, 124, 220},  {"Image9", 721, 1115, 1000, 69, 107},
+        {"Image32", 2051, 2117, 1000, 197, 203}, {"Image33", 785, 583, 606, 124, 92},
+        {"Image34", 1459, 966, 1000, 140, 93},   {"Image35", 638, 963, 1000, 61, 92},
+        {"Image36", 1765, 1389, 1000, 169, 133}, {"Image37", 2188, 2269, 605, 347, 360},
+        {"Image38", 2072, 1561, 606, 328, 247},
+    };
+    for (const Row &r : designed)
+        QTest::newRow(r.name) << 0 << 0 << r.w << r.h << r.upi << 96 << QSize(r.pw, r.ph);
+
+    // At 120 DPI, from the hundredths of a millimetre: 2786 x 4930 -> 131.62 x 232.91, and so on.
+    QTest::newRow("Image24 at 120") << 0 << 0 << 1097 << 1941 << 1000 << 120 << QSize(132, 233);
+    QTest::newRow("Image25 at 120") << 0 << 0 << 2184 << 3161 << 576 << 120 << QSize(455, 659);
+    QTest::newRow("Image33 at 120") << 0 << 0 << 785 << 583 << 606 << 120 << QSize(155, 115);
+    QTest::newRow("Image37 at 120") << 0 << 0 << 2188 << 2269 << 605 << 120 << QSize(434, 450);
+
+    // Only the size of the bounding box counts, not where it lies.
+    QTest::newRow("shifted box") << -500 << 300 << 1097 << 1941 << 1000 << 96 << QSize(105, 186);
+    // 47 units: 119.38 -> 119 hundredths -> 4.50 -> 4 pixels; one step would give 4.51 -> 5.
+    QTest::newRow("two roundings") << 0 << 0 << 47 << 47 << 1000 << 96 << QSize(4, 4);
+    // 25 units: 63.5 -> 64 hundredths, half away from zero; 64 -> 2.42 -> 2 pixels.
+    QTest::newRow("half in hundredths") << 0 << 0 << 25 << 25 << 1000 << 96 << QSize(2, 2);
+    // 10 units at 2540 per inch: 10 hundredths -> 0.5 pixels at 127 DPI -> 1.
+    QTest::newRow("half in pixels") << 0 << 0 << 10 << 10 << 2540 << 127 << QSize(1, 1);
+}
+
+void MetafilePictureTest::naturalSize()
+{
+    QFETCH(int, left);
+    QFETCH(int, top);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(int, unitsPerInch);
+    QFETCH(int, dpi);
+    QFETCH(QSize, expected);
+
+    MetafileWriter writer(qint16(left), qint16(top), qint16(left + width), qint16(top + height),
+                          quint16(unitsPerInch));
+    writer.addShape({box(left, top, left + width, top + height)}, Qt::blue);
+    const auto picture = load(writer.finish(), dpi);
+    QVERIFY(picture);
+    QCOMPARE(picture->naturalSize(), expected);
+}
+
+void MetafilePictureTest::damagedRecords_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<Damage>("damage");
+
+    const QByteArray base = oneShape();
+    // What follows the bad record must never be drawn.
+    const QByteArray after = rectangle(60, 60, 90, 90);
+    auto bad = [&](const char *name, const QByteArray &records, Damage damage) {
+        QTest::newRow(name) << insertBeforeEnd(base, records + after) << damage;
+    };
+    const QByteArray mapMode = record(SetMapMode, {8});
+
+    bad("record of 0 words", withSize(mapMode, 0), Damage::ShortRecord);
+    bad("record of 2 words", withSize(mapMode, 2), Damage::ShortRecord);
+    bad("record past the end", withSize(mapMode, 4096), Damage::PastEnd);
+    bad("size doubling past 32 bits", withSize(mapMode, 0x80000000u), Damage::PastEnd);
+    bad("largest size", withSize(mapMode, 0xFFFFFFFFu), Damage::PastEnd);
+    bad("polygon without count", record(Polygon), Damage::ShortParameters);
+    bad("polygon count beyond record", record(Polygon, {5, 0, 0, 10, 0, 10, 10}),
+        Damage::ShortParameters);
+    bad("negative polygon count", record(Polygon, {0xFFFF, 0, 0, 10, 0, 10, 10}),
+        Damage::ShortParameters);
+    bad("ring counts beyond record", record(PolyPolygon, {3, 3}), Damage::ShortParameters);
+    bad("ring points beyond record",
+        record(PolyPolygon, {2, 3, 0xFFFF, 0, 0, 10, 0, 10, 10, 0, 0, 5, 5, 5, 0}),
+        Damage::ShortParameters);
+    bad("window extent with one value", record(SetWindowExt, {5}), Damage::ShortParameters);
+    bad("brush without colour", record(CreateBrushIndirect, {0}), Damage::ShortParameters);
+    bad("select without index", record(SelectObject), Damage::ShortParameters);
+    bad("select outside table", record(SelectObject, {2}), Damage::BadObjectIndex);
+    bad("select at largest index", record(SelectObject, {0xFFFF}), Damage::BadObjectIndex);
+    bad("delete outside table", record(DeleteObject, {7}), Damage::BadObjectIndex);
+    bad("select deleted slot", record(DeleteObject, {1}) + record(SelectObject, {1}),
+        Damage::EmptyObjectSlot);
+    bad("delete twice", record(DeleteObject, {1}) + record(DeleteObject, {1}),
+        Damage::EmptyObjectSlot);
+    bad("create into full table", solidBrush(qRgb(0, 0, 255)), Damage::ObjectTableFull);
+    bad("font into full table", record(CreateFontIndirect, {12, 0, 0, 0, 400}),
+        Damage::ObjectTableFull);
+    bad("zero window width", record(SetWindowExt, {100, 0}), Damage::ZeroWindowExtent);
+    bad("zero window height", record(SetWindowExt, {0, 200}), Damage::ZeroWindowExtent);
+
+    QByteArray noEnd = insertBeforeEnd(base, after);
+    noEnd.chop(6);
+    QTest::newRow("no end record") << noEnd.chopped(after.size()) << Damage::NoEndRecord;
+    QTest::newRow("cut inside the end record") << base.chopped(3) << Damage::PastEnd;
+    QTest::newRow("cut inside a polygon")
+        << insertBeforeEnd(base, after).chopped(6 + 5) << Damage::PastEnd;
+}
+
+void MetafilePictureTest::damagedRecords()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(Damage, damage);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^fixture: .*rest of the picture"));
+
+    const auto picture = load(data);
+    QVERIFY(picture);
+    QCOMPARE(picture->damage(), damage);
+    QCOMPARE(picture->shapeCount(), 1);
+
+    // What was read before the damage is still drawn; nothing after it.
+    const QImage image = render(*picture, QSize(200, 100), QPoint(0, 0));
+    QCOMPARE(image.pixelColor(30, 30), QColor(Qt::red));
+    QCOMPARE(image.pixelColor(75, 75), QColor(Qt::green));
+}
+
+void MetafilePictureTest::tooManyRecords()
+{
+    QByteArray filler;
+    const QByteArray mapMode = record(SetMapMode, {8});
+    filler.reserve(mapMode.size() * MetafilePicture::maxRecords);
+    for (int i = 0; i < MetafilePicture::maxRecords; ++i)
+        filler += mapMode;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("too many records"));
+    const auto picture = load(insertBeforeEnd(oneShape(), filler + rectangle(60, 60, 90, 90)));
+    QVERIFY(picture);
+    QCOMPARE(picture->damage(), Damage::TooManyRecords);
+    QCOMPARE(picture->shapeCount(), 1);
+}
+
+void MetafilePictureTest::tooManyPoints()
+{
+    // Rings of the largest count a polygon record holds; the first shape has 4 points.
+    const int perRing = 32767;
+    QByteArray ring(6 + 2 + 4 * perRing, '\0');
+    qToLittleEndian<quint32>(quint32(ring.size() / 2), ring.data());
+    qToLittleEndian<quint16>(Polygon, ring.data() + 4);
+    qToLittleEndian<quint16>(quint16(perRing), ring.data() + 6);
+    const int fitting = (MetafilePicture::maxPoints - 4) / perRing;
+    QByteArray rings;
+    for (int i = 0; i < fitting + 5; ++i)
+        rings += ring;
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("too many points"));
+    const auto picture = load(insertBeforeEnd(oneShape(), rings));
+    QVERIFY(picture);
+    QCOMPARE(picture->damage(), Damage::TooManyPoints);
+    QCOMPARE(picture->shapeCount(), 1 + fitting);
+}
+
+void MetafilePictureTest::unknownRecordsAreSkipped()
+{
+    QTest::failOnWarning(QRegularExpression(".*"));
+    const QByteArray odd = record(Escape, {0x000F, 4, 0x4142, 0x4344}) // an escape is never run
+        + record(0x0999, {1, 2, 3}) + record(0x0201, {0x00FF, 0}) + rectangle(60, 60, 90, 90);
+    const auto picture = load(insertBeforeEnd(oneShape(), odd));
+    QVERIFY(picture);
+    QCOMPARE(picture->damage(), Damage::None);
+    QCOMPARE(picture->shapeCount(), 2);
+    QCOMPARE(render(*picture, QSize(200, 100), QPoint(0, 0)).pixelColor(75, 75),
+             QColor(Qt::red));
+}
+
+void MetafilePictureTest::twoShapesFillTheirRectangle()
+{
+    // 200 x 100 pixels; the window maps onto pixel centres 0..199 and 0..99.
+    MetafileWriter writer(0, 0, 200, 100, 96);
+    writer.addShape({box(0, 0, 80, 100)}, Qt::red);
+    writer.addShape({box(120, 0, 200, 100)}, Qt::blue);
+    const auto picture = load(writer.finish());
+    QVERIFY(picture);
+    QCOMPARE(picture->naturalSize(), QSize(200, 100));
+
+    const QPoint at(7, 5);
+    const QImage image = render(*picture, QSize(220, 120), at);
+    auto pixel = [&](int x, int y) { return image.pixelColor(at + QPoint(x, y)); };
+    const QColor ground(Qt::green);
+
+    QCOMPARE(pixel(40, 50), QColor(Qt::red));
+    QCOMPARE(pixel(160, 50), QColor(Qt::blue));
+    QCOMPARE(pixel(100, 50), ground); // the gap shows what lies beneath
+    QCOMPARE(pixel(1, 1), QColor(Qt::red));
+    QCOMPARE(pixel(198, 98), QColor(Qt::blue));
+
+    // The right and bottom edges fall on the last column and row, none beyond.
+    QVERIFY(pixel(199, 50) != ground);
+    QVERIFY(pixel(199, 50).blue() > 100);
+    QVERIFY(pixel(160, 99) != ground);
+    QCOMPARE(pixel(200, 50), ground);
+    QCOMPARE(pixel(160, 100), ground);
+    QVERIFY(pixel(0, 50) != ground);
+    QCOMPARE(pixel(-1, 50), ground);
+    QCOMPARE(pixel(40, -1), ground);
+}
+
+void MetafilePictureTest::fillRules_data()
+{
+    QTest::addColumn<MetafileWriter::FillRule>("rule");
+    QTest::addColumn<bool>("holeFilled");
+    QTest::newRow("alternate") << MetafileWriter::FillRule::Alternate << false;
+    QTest::newRow("winding") << MetafileWriter::FillRule::Winding << true;
+}
+
+void MetafilePictureTest::fillRules()
+{
+    QFETCH(MetafileWriter::FillRule, rule);
+    QFETCH(bool, holeFilled);
+    // Two rings of the same direction: only the even-odd rule leaves the inner one open.
+    MetafileWriter writer(0, 0, 200, 100, 96);
+    writer.addShape({box(0, 0, 200, 100), box(50, 25, 150, 75)}, Qt::red, rule);
+    const auto picture = load(writer.finish());
+    QVERIFY(picture);
+    const QImage image = render(*picture, QSize(200, 100), QPoint(0, 0));
+    QCOMPARE(image.pixelColor(20, 50), QColor(Qt::red));
+    QCOMPARE(image.pixelColor(100, 50), holeFilled ? QColor(Qt::red) : QColor(Qt::green));
+}
+
+void MetafilePictureTest::windowRecordsPlaceTheDrawing()
+{
+    // The header frames 200 x 100 units, but the window says x 1000..1020, y 2000..2010, given
+    // y first as the format orders them: the shape must land in the left half, top half.
+    QByteArray file = oneShape();
+    file = insertBeforeEnd(file, record(SetWindowOrg, {2000, 1000}) + record(SetWindowExt, {10, 20})
+                                     + rectangle(1000, 2000, 1010, 2005));
+    const auto picture = load(file);
+    QVERIFY(picture);
+    QCOMPARE(picture->damage(), Damage::None);
+    const QImage image = render(*picture, QSize(200, 100), QPoint(0, 0));
+    QCOMPARE(image.pixelColor(95, 45), QColor(Qt::red));
+    QCOMPARE(image.pixelColor(105, 45), QColor(Qt::green));
+    QCOMPARE(image.pixelColor(95, 55), QColor(Qt::green));
+}
+
+void MetafilePictureTest::objectTableReusesTheLowestSlot()
+{
+    // Slots: 0 null pen, 1 red, 2 blue; deleting 1 frees it, so yellow goes there.
+    QByteArray file = oneShape();
+    setObjectCount(file, 3);
+    file = insertBeforeEnd(file, solidBrush(qRgb(0, 0, 255)) + record(SelectObject, {2})
+                                     + record(DeleteObject, {1}) + solidBrush(qRgb(255, 255, 0))
+                                     + rectangle(60, 60, 90, 90) + record(SelectObject, {1})
+                                     + rectangle(110, 60, 140, 90));
+    const auto picture = load(file);
+    QVERIFY(picture);
+    QCOMPARE(picture->damage(), Damage::None);
+    const QImage image = render(*picture, QSize(200, 100), QPoint(0, 0));
+    QCOMPARE(image.pixelColor(75, 75), QColor(Qt::blue));
+    QCOMPARE(image.pixelColor(125, 75), QColor(Qt::yellow));
+}
+
+void MetafilePictureTest::penOutlinesTheShape()
+{
+    MetafileWriter writer(0, 0, 200, 100, 96);
+    writer.addShape({box(20, 20, 180, 80)}, Qt::red, Qt::blue, 6);
+    writer.addShape({box(0, 90, 10, 100)}, Qt::red); // back to the null pen
+    const auto picture = load(writer.finish());
+    QVERIFY(picture);
+    const QImage image = render(*picture, QSize(200, 100), QPoint(0, 0));
+    QCOMPARE(image.pixelColor(100, 20), QColor(Qt::blue)); // on the top edge
+    QCOMPARE(image.pixelColor(100, 50), QColor(Qt::red));
+    QCOMPARE(image.pixelColor(100, 15), QColor(Qt::green)); // beyond half the pen's width
+    QCOMPARE(image.pixelColor(5, 95), QColor(Qt::red));     // no blue outline here
+    QCOMPARE(image.pixelColor(5, 90).blue(), 0);
+}
+
+void MetafilePictureTest::staysSharpAtHighDensity()
+{
+    // 1010 units at 960 per inch is 101 pixels; x = 505 maps to 50.5, a pixel's middle at 1x and
+    // a pixel boundary at 2x. Replayed as vectors, the 2x edge is crisp.
+    MetafileWriter writer(0, 0, 1010, 1010, 960);
+    writer.addShape({box(0, 0, 505, 1010)}, Qt::red);
+    const auto picture = load(writer.finish());
+    QVERIFY(picture);
+    QCOMPARE(picture->naturalSize(), QSize(101, 101));
+
+    const QImage single = render(*picture, QSize(101, 101), QPoint(0, 0));
+    QVERIFY(single.pixelColor(50, 50) != QColor(Qt::red));
+    QVERIFY(single.pixelColor(50, 50) != QColor(Qt::green));
+
+    const QImage twice = render(*picture, QSize(101, 101), QPoint(0, 0), Qt::green, 2.0);
+    QCOMPARE(twice.pixelColor(100, 100), QColor(Qt::red));
+    QCOMPARE(twice.pixelColor(101, 100), QColor(Qt::green));
+}
+
+QTEST_MAIN(MetafilePictureTest)
+#include "metafilepicture_test.moc"
