@@ -323,24 +323,28 @@ void toyAlarmClock(QPainter &p)
 void mouse(QPainter &p)
 {
     groundShadow(p, QRectF(50, 120, 178, 34));
-    // the cable runs from the mouse's nose off to the top-left corner
-    QPainterPath cable(QPointF(86, 48));
-    cable.cubicTo(QPointF(60, 20), QPointF(40, 70), QPointF(22, 40));
-    cable.cubicTo(QPointF(10, 20), QPointF(14, 8), QPointF(0, 2));
+    // the cable leaves the clip art's own cable stub and runs off to the top-left corner
+    QPainterPath cable(QPointF(52, 33));
+    cable.cubicTo(QPointF(47, 18), QPointF(32, 34), QPointF(22, 24));
+    cable.cubicTo(QPointF(12, 14), QPointF(10, 4), QPointF(0, 1));
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(QColor(20, 20, 20), 4.5, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(QColor(20, 20, 20), 4.2, Qt::SolidLine, Qt::RoundCap));
     p.drawPath(cable);
-    p.setPen(QPen(QColor(120, 120, 120), 1.2, Qt::SolidLine, Qt::RoundCap));
-    p.drawPath(cable.translated(-0.8, -1.2));
-    // the dark greys of the clip art turn black, the light ones stay silver
+    p.setPen(QPen(QColor(110, 110, 115), 1.0, Qt::SolidLine, Qt::RoundCap));
+    p.drawPath(cable.translated(-0.7, -1.0));
+    // the shell turns black, the buttons and the rim stay silver, the wheel dark
     art::drawClipArt(p, QStringLiteral("computer/hardware/mouse_scroll_fco._andrad_01"), QRectF(50, 28, 178, 126),
                      [](const QColor &c) {
-                         if (c.blue() > c.red() + 40)
-                             return QColor(40, 40, 45);
-                         if (c.lightness() < 140)
-                             return QColor(c.lightness() / 5, c.lightness() / 5, c.lightness() / 5 + 2);
-                         return QColor(std::min(255, c.red() + 25), std::min(255, c.green() + 25),
-                                       std::min(255, c.blue() + 30));
+                         const QRgb rgb = c.rgb() & 0xFFFFFF;
+                         switch (rgb) {
+                         case 0xbebebe: return QColor(70, 70, 76);
+                         case 0x323232: return QColor(8, 8, 10);
+                         case 0x8686ff: return QColor(90, 90, 96);
+                         case 0x0d0d59: return QColor(15, 15, 18);
+                         case 0xb4b4b4: return QColor(208, 210, 214);
+                         case 0xb8b8b8: return QColor(220, 222, 226);
+                         default: return c;
+                         }
                      });
 }
 

@@ -3,6 +3,7 @@
 #include "jpeg_scenes.h"
 
 #include <QLinearGradient>
+#include <QPainterPathStroker>
 #include <QRadialGradient>
 
 #include <cmath>
@@ -386,16 +387,16 @@ void gymnast(QPainter &p)
     };
     // pose: standing on the left leg, right leg lifted behind, back arched, hands holding that foot
     const QPointF foot(120, 442), knee(124, 372), hip(128, 296);
-    const QPointF chest(150, 228), shoulders(160, 206), head(176, 180);
-    const QPointF raisedKnee(205, 252), raisedFoot(198, 140);
-    const QPointF hands(190, 136);
+    const QPointF shoulders(178, 216), head(200, 196);
+    const QPointF raisedKnee(214, 262), raisedFoot(206, 128);
+    const QPointF hands(197, 130);
 
     p.setBrush(Qt::NoBrush);
     // far arm
-    limb({shoulders + QPointF(4, 2), QPointF(178, 160), hands + QPointF(4, 4)}, 10, 8, skinShade);
+    limb({shoulders + QPointF(4, 2), QPointF(194, 172), hands + QPointF(4, 4)}, 10, 8, skinShade);
     // lifted leg
     limb({hip + QPointF(6, 0), raisedKnee}, 26, 18, skinShade);
-    limb({raisedKnee, QPointF(212, 190), raisedFoot}, 17, 11, skinShade);
+    limb({raisedKnee, QPointF(224, 190), raisedFoot}, 17, 11, skinShade);
     // gymnastic slipper
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(245, 190, 200));
@@ -408,12 +409,16 @@ void gymnast(QPainter &p)
     p.drawEllipse(QRectF(foot.x() - 18, foot.y() - 6, 28, 11));
 
     // leotard: pink body with a green sweep
-    QPainterPath torso;
-    torso.moveTo(hip + QPointF(-16, 8));
-    torso.cubicTo(QPointF(112, 260), QPointF(128, 222), shoulders + QPointF(-14, -4));
-    torso.lineTo(shoulders + QPointF(12, 6));
-    torso.cubicTo(QPointF(170, 236), QPointF(150, 270), hip + QPointF(18, 10));
-    torso.quadTo(hip + QPointF(0, 20), hip + QPointF(-16, 8));
+    // the arched back as one curve from the hip to the shoulders
+    QPainterPath spine(hip + QPointF(0, 6));
+    spine.quadTo(QPointF(128, 236), shoulders);
+    QPainterPathStroker bodyWidth;
+    bodyWidth.setWidth(31);
+    bodyWidth.setCapStyle(Qt::RoundCap);
+    QPainterPath torso = bodyWidth.createStroke(spine);
+    torso.setFillRule(Qt::WindingFill);
+    torso.addEllipse(hip + QPointF(0, 4), 17, 15);
+    torso = torso.simplified();
     QLinearGradient leo(100, 200, 180, 300);
     leo.setColorAt(0, QColor(255, 120, 180));
     leo.setColorAt(1, QColor(220, 40, 130));
@@ -424,16 +429,13 @@ void gymnast(QPainter &p)
     p.setClipPath(torso);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(60, 200, 90));
-    QPainterPath sweep;
-    sweep.moveTo(100, 300);
-    sweep.cubicTo(130, 270, 150, 250, 190, 215);
-    sweep.lineTo(190, 235);
-    sweep.cubicTo(150, 265, 135, 285, 110, 320);
-    sweep.closeSubpath();
-    p.drawPath(sweep);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(60, 200, 90), 11));
+    p.drawPath(spine.translated(-9, 4));
+    p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 255, 255, 150));
-    for (int i = 0; i < 8; ++i)
-        p.drawEllipse(QPointF(118 + i * 9, 292 - i * 10), 1.3, 1.3);
+    for (int i = 1; i < 9; ++i)
+        p.drawEllipse(spine.pointAtPercent(i / 9.0) + QPointF(-3, 0), 1.3, 1.3);
     p.restore();
 
     // neck and head tipped back
@@ -453,7 +455,7 @@ void gymnast(QPainter &p)
     p.drawLine(head + QPointF(-10, 8), head + QPointF(-6, 10));
 
     // near arm up and back to the foot
-    limb({shoulders, QPointF(170, 150), hands}, 11, 8, skin);
+    limb({shoulders, QPointF(182, 166), hands}, 11, 8, skin);
     p.setPen(Qt::NoPen);
     p.setBrush(skin);
     p.drawEllipse(hands, 6, 6);
@@ -482,9 +484,9 @@ void hares(QPainter &p)
 
     struct Hare { QRectF box; QColor tweed; bool mirrored; };
     const Hare hares[] = {
-        {QRectF(-6, 40, 112, 97), QColor(150, 135, 115), false},
-        {QRectF(108, 36, 112, 97), QColor(120, 125, 130), true},
-        {QRectF(50, 62, 124, 107), QColor(175, 150, 120), false},
+        {QRectF(74, 2, 104, 90), QColor(120, 125, 135), true},
+        {QRectF(-10, 68, 118, 102), QColor(150, 130, 105), false},
+        {QRectF(112, 68, 118, 102), QColor(180, 155, 120), true},
     };
     art::Random random(20);
     for (const Hare &hare : hares) {
@@ -520,22 +522,24 @@ void hares(QPainter &p)
             p.scale(-1, 1);
         }
         p.drawImage(hare.box, image);
-        // a carrot held up against the chest
+        // a ribbon bow at the neck, as toys wear, and a carrot held against the chest
         const double s = hare.box.width() / 112;
-        const QPointF chest(hare.box.left() + hare.box.width() * 0.8, hare.box.top() + hare.box.height() * 0.62);
+        const QPointF neck(hare.box.left() + hare.box.width() * 0.7, hare.box.top() + hare.box.height() * 0.5);
+        p.setPen(QPen(QColor(120, 10, 20), 0.6));
+        p.setBrush(QColor(210, 30, 45));
+        p.drawPolygon(QPolygonF({neck, neck + QPointF(-7 * s, -5 * s), neck + QPointF(-7 * s, 5 * s)}));
+        p.drawPolygon(QPolygonF({neck, neck + QPointF(7 * s, -5 * s), neck + QPointF(7 * s, 5 * s)}));
+        p.drawEllipse(neck, 2.2 * s, 2.2 * s);
+        const QPointF chest(hare.box.left() + hare.box.width() * 0.8, hare.box.top() + hare.box.height() * 0.66);
         p.translate(chest);
-        p.rotate(-30);
-        art::drawClipArt(p, QStringLiteral("food/vegetables/what_s_up_doc_01"), QRectF(-30 * s, -26 * s, 44 * s, 52 * s));
-        p.restore();
-        // the front paw over the carrot
-        p.save();
-        if (hare.mirrored) {
-            p.translate(hare.box.center().x() * 2, 0);
-            p.scale(-1, 1);
-        }
-        p.setPen(QPen(base.darker(170), 0.6));
-        p.setBrush(base.lighter(110));
-        p.drawEllipse(QPointF(hare.box.left() + hare.box.width() * 0.8, hare.box.top() + hare.box.height() * 0.64), 6 * s, 4.5 * s);
+        p.scale(-1, 1);
+        art::drawClipArt(p, QStringLiteral("food/vegetables/what_s_up_doc_01"), QRectF(-22 * s, -30 * s, 40 * s, 56 * s));
+        p.scale(-1, 1);
+        // both front paws round the carrot
+        p.setPen(QPen(base.darker(220), 0.6));
+        p.setBrush(base.lighter(112));
+        p.drawEllipse(QPointF(-4 * s, -4 * s), 6 * s, 4.5 * s);
+        p.drawEllipse(QPointF(2 * s, 4 * s), 6 * s, 4.5 * s);
         p.restore();
     }
 }
@@ -556,21 +560,110 @@ void kitten(QPainter &p)
         p.setPen(QPen(QColor(40 + g / 4, g, 30), 0.6 + y / 150));
         p.drawLine(QPointF(x, y), QPointF(x + random.range(-3, 3), y - h));
     }
-    softShadow(p, QPointF(100, 132), 70, 8, 90);
-    art::drawClipArt(p, QStringLiteral("animals/mammals/housecats/kitten_gerald_g._01"), QRectF(5, 15, 190, 125),
-                     [](const QColor &c) {
-                         if (c == QColor(0, 0, 0))
-                             return QColor(200, 105, 35);
-                         if (c == QColor(0x80, 0x80, 0x80))
-                             return QColor(235, 150, 70);
-                         if (c == QColor(0x21, 0x21, 0x21))
-                             return QColor(110, 50, 15);
-                         if (c == QColor(0x69, 0x2f, 0x08))
-                             return QColor(175, 85, 25);
-                         if (c == QColor(0xe0, 0xe0, 0xe0))
-                             return QColor(250, 247, 240);
-                         return c;
-                     });
+    softShadow(p, QPointF(104, 128), 70, 7, 90);
+    // a kitten in mid-stride to the right: legs reaching out front and back, tail up
+    auto stroked = [](const QPainterPath &line, double width) {
+        QPainterPathStroker stroker;
+        stroker.setWidth(width);
+        stroker.setCapStyle(Qt::RoundCap);
+        stroker.setJoinStyle(Qt::RoundJoin);
+        return stroker.createStroke(line);
+    };
+    auto leg = [&](QPointF from, QPointF knee, QPointF paw, double width) {
+        QPainterPath line(from);
+        line.quadTo(knee, paw);
+        return stroked(line, width);
+    };
+    QPainterPath body;
+    body.setFillRule(Qt::WindingFill);
+    body.addEllipse(QPointF(100, 84), 38, 20);
+    body.addEllipse(QPointF(124, 80), 21, 20); // chest
+    body.addEllipse(QPointF(74, 86), 19, 18);  // haunch
+    QPainterPath tail(QPointF(56, 80));
+    tail.cubicTo(QPointF(34, 78), QPointF(30, 52), QPointF(40, 36));
+    body.addPath(stroked(tail, 9));
+    body = body.simplified();
+    const QPainterPath farLegs = leg(QPointF(124, 92), QPointF(150, 100), QPointF(168, 104), 10).united(
+        leg(QPointF(72, 94), QPointF(50, 108), QPointF(30, 104), 11));
+    const QPainterPath nearLegs = leg(QPointF(130, 94), QPointF(146, 112), QPointF(160, 122), 11).united(
+        leg(QPointF(76, 96), QPointF(66, 118), QPointF(44, 122), 12));
+    QPainterPath head;
+    head.addEllipse(QPointF(152, 62), 23, 21);
+    QPainterPath ears;
+    ears.addPolygon(QPolygonF({QPointF(137, 52), QPointF(138, 30), QPointF(153, 45)}));
+    ears.addPolygon(QPolygonF({QPointF(156, 44), QPointF(168, 27), QPointF(171, 52)}));
+    head = head.united(ears).simplified();
+
+    const QColor ginger(232, 135, 45), gingerDark(180, 85, 20), cream(252, 248, 240);
+    auto furry = [&](const QPainterPath &shape, const QColor &base, bool chest) {
+        QLinearGradient g(0, 40, 0, 125);
+        g.setColorAt(0, base.lighter(115));
+        g.setColorAt(1, base.darker(118));
+        p.setPen(QPen(gingerDark.darker(130), 0.9));
+        p.setBrush(g);
+        p.drawPath(shape);
+        // tabby stripes and the white of the chest and paws, kept inside the shape
+        p.save();
+        p.setClipPath(shape);
+        p.setPen(QPen(gingerDark, 3.2, Qt::SolidLine, Qt::RoundCap));
+        for (double x = 52; x < 130; x += 11)
+            p.drawLine(QPointF(x, 62), QPointF(x - 6, 92));
+        for (double y = 46; y < 80; y += 9)
+            p.drawLine(QPointF(30, y + 2), QPointF(44, y));
+        p.setPen(Qt::NoPen);
+        p.setBrush(cream);
+        if (chest)
+            p.drawEllipse(QPointF(134, 96), 16, 13);
+        for (const QPointF paw : {QPointF(168, 104), QPointF(160, 122), QPointF(30, 104), QPointF(44, 122)})
+            p.drawEllipse(paw, 8, 7);
+        p.restore();
+    };
+    furry(farLegs, ginger.darker(115), false);
+    furry(body, ginger, true);
+    furry(nearLegs, ginger, false);
+    // head: ginger with a white muzzle and blaze
+    QLinearGradient hg(0, 30, 0, 82);
+    hg.setColorAt(0, ginger.lighter(112));
+    hg.setColorAt(1, ginger.darker(110));
+    p.setPen(QPen(gingerDark.darker(130), 0.9));
+    p.setBrush(hg);
+    p.drawPath(head);
+    p.save();
+    p.setClipPath(head);
+    p.setPen(Qt::NoPen);
+    p.setBrush(cream);
+    p.drawEllipse(QPointF(160, 72), 13, 10);
+    p.drawPolygon(QPolygonF({QPointF(156, 46), QPointF(162, 46), QPointF(164, 66), QPointF(155, 66)}));
+    p.setPen(QPen(gingerDark, 2.2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(140, 50), QPointF(146, 56));
+    p.drawLine(QPointF(136, 58), QPointF(143, 61));
+    p.restore();
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(250, 170, 170));
+    p.drawPolygon(QPolygonF({QPointF(140, 48), QPointF(140, 35), QPointF(149, 45)}));
+    p.drawPolygon(QPolygonF({QPointF(159, 43), QPointF(166, 33), QPointF(168, 49)}));
+    // eyes, nose, mouth, whiskers
+    for (const QPointF eye : {QPointF(150, 58), QPointF(166, 58)}) {
+        p.setPen(QPen(QColor(40, 30, 20), 0.8));
+        p.setBrush(QColor(120, 190, 60));
+        p.drawEllipse(eye, 4.2, 4.8);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        p.drawEllipse(eye + QPointF(0.8, 0), 1.6, 3.6);
+        p.setBrush(Qt::white);
+        p.drawEllipse(eye + QPointF(-0.8, -1.6), 1.0, 1.0);
+    }
+    p.setBrush(QColor(230, 110, 120));
+    p.drawPolygon(QPolygonF({QPointF(163, 67), QPointF(169, 67), QPointF(166, 70.5)}));
+    p.setPen(QPen(QColor(90, 50, 30), 0.8));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(161, 69, 5, 4), 180 * 16, 180 * 16);
+    p.drawArc(QRectF(166, 69, 5, 4), 180 * 16, 180 * 16);
+    p.setPen(QPen(QColor(255, 255, 255, 220), 0.6));
+    for (int i = -1; i <= 1; ++i) {
+        p.drawLine(QPointF(171, 71 + i * 2), QPointF(190, 68 + i * 4));
+        p.drawLine(QPointF(158, 71 + i * 2), QPointF(142, 70 + i * 4));
+    }
     // blades in front of the paws
     for (int i = 0; i < 260; ++i) {
         const double x = random.range(0, 200), y = random.range(128, 152);
