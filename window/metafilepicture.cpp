@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
+#include <queue>
 
 namespace {
 
@@ -169,6 +171,10 @@ void MetafilePicture::parse(const QByteArray &data, qsizetype start, int objectC
     LogBrush brush;
     LogPen pen;
     std::vector<std::optional<Object>> objects(static_cast<size_t>(objectCount));
+    // A new object takes the lowest free slot. Every freed slot lies below the never-used ones,
+    // so a heap of freed slots and one counter find it without scanning the table.
+    std::priority_queue<size_t, std::vector<size_t>, std::greater<>> freed;
+    size_t neverUsed = 0;
     qint64 pointTotal = 0;
     int records = 0;
 
@@ -227,14 +233,18 @@ void MetafilePicture::parse(const QByteArray &data, qsizetype start, int objectC
             }
             return &*objects[index];
         };
-        auto create = [this, &objects](const Object &made) {
-            const auto free = std::find_if(objects.begin(), objects.end(),
-                                           [](const auto &slot) { return !slot; });
-            if (free == objects.end()) {
+        auto create = [&](const Object &made) {
+            size_t slot;
+            if (!freed.empty()) {
+                slot = freed.top();
+                freed.pop();
+            } else if (neverUsed < objects.size()) {
+                slot = neverUsed++;
+            } else {
                 m_damage = Damage::ObjectTableFull;
                 return false;
             }
-            *free = made;
+            objects[slot] = made;
             return true;
         };
         auto map = [&](qint16 x, qint16 y) {
@@ -355,6 +365,7 @@ void MetafilePicture::parse(const QByteArray &data, qsizetype start, int objectC
             if (!needs(1) || !object())
                 return;
             objects[u16(0)].reset();
+            freed.push(u16(0));
             break;
         case Polygon: {
             if (!needs(1))

@@ -374,19 +374,23 @@ void MetafilePictureTest::windowRecordsPlaceTheDrawing()
 
 void MetafilePictureTest::objectTableReusesTheLowestSlot()
 {
-    // Slots: 0 null pen, 1 red, 2 blue; deleting 1 frees it, so yellow goes there.
+    // Slots: 0 null pen, 1 red, 2 blue, 3 yellow. Freeing 2, then 1, the next brush must take 1
+    // and the one after it 2, whatever order they were freed in.
     QByteArray file = oneShape();
-    setObjectCount(file, 3);
-    file = insertBeforeEnd(file, solidBrush(qRgb(0, 0, 255)) + record(SelectObject, {2})
-                                     + record(DeleteObject, {1}) + solidBrush(qRgb(255, 255, 0))
-                                     + rectangle(60, 60, 90, 90) + record(SelectObject, {1})
-                                     + rectangle(110, 60, 140, 90));
+    setObjectCount(file, 4);
+    file = insertBeforeEnd(file, solidBrush(qRgb(0, 0, 255)) + solidBrush(qRgb(255, 255, 0))
+                                     + record(SelectObject, {3}) + rectangle(10, 60, 40, 90)
+                                     + record(DeleteObject, {2}) + record(DeleteObject, {1})
+                                     + solidBrush(qRgb(0, 255, 255)) + solidBrush(qRgb(255, 0, 255))
+                                     + record(SelectObject, {1}) + rectangle(60, 60, 90, 90)
+                                     + record(SelectObject, {2}) + rectangle(110, 60, 140, 90));
     const auto picture = load(file);
     QVERIFY(picture);
     QCOMPARE(picture->damage(), Damage::None);
     const QImage image = render(*picture, QSize(200, 100), QPoint(0, 0));
-    QCOMPARE(image.pixelColor(75, 75), QColor(Qt::blue));
-    QCOMPARE(image.pixelColor(125, 75), QColor(Qt::yellow));
+    QCOMPARE(image.pixelColor(25, 75), QColor(Qt::yellow));
+    QCOMPARE(image.pixelColor(75, 75), QColor(Qt::cyan));
+    QCOMPARE(image.pixelColor(125, 75), QColor(Qt::magenta));
 }
 
 void MetafilePictureTest::penOutlinesTheShape()
