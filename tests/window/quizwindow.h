@@ -47,6 +47,8 @@ inline void typeText(QWidget *widget, const QString &text)
 inline void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+    if (!target)
+        qFatal("no active window to take the key");
     QTest::keyClick(target, key, modifiers);
 }
 

@@ -1,0 +1,383 @@
+// Whole attempts driven as a pupil drives the window: each confirm scores its page once, locks
+// it and brings the next one to the front; the tenth ends the quiz with the verdict.
+#include "quizwindow.h"
+
+#include "radiogroup.h"
+#include "tickbox.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+// What the end message looked like while it was up, and what the window showed behind it.
+struct EndMessage
+{
+    bool seen = false;
+    QString text, title, buttonText, verdictText;
+    QMessageBox::Icon icon = QMessageBox::Information;
+    int buttons = 0;
+    bool modal = false, fixedSize = false, centred = false, pagesHidden = false;
+    QColor verdictColour;
+};
+
+// Waits for the modal end message, notes what it shows and dismisses it with `key`.
+class MessageCloser : public QObject
+{
+public:
+    MessageCloser(const QuizWindow &window, Qt::Key key) : m_window(window), m_key(key)
+    {
+        connect(&m_timer, &QTimer::timeout, this, &MessageCloser::check);
+        m_timer.start(5);
+    }
+    EndMessage message;
+
+private:
+    void check()
+    {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        m_timer.stop();
+        message.seen = true;
+        message.text = box->text();
+        message.title = box->windowTitle();
+        message.icon = box->icon();
+        message.buttons = int(box->buttons().size());
+        message.buttonText = box->buttons().value(0) ? box->buttons().value(0)->text() : QString();
+        message.modal = box->windowModality() == Qt::ApplicationModal;
+        message.fixedSize = box->minimumSize() == box->maximumSize();
+        const QPoint screenCentre = box->screen()->availableGeometry().center();
+        message.centred = (box->frameGeometry().center() - screenCentre).manhattanLength() <= 2;
+        auto *panel = m_window.get<QLabel>(QStringLiteral("Panel1"));
+        message.verdictText = panel->text();
+        message.verdictColour = panel->palette().color(QPalette::WindowText);
+        message.pagesHidden = !m_window.pages()->isVisible();
+        QTest::keyClick(box, m_key);
+    }
+
+    const QuizWindow &m_window;
+    Qt::Key m_key;
+    QTimer m_timer;
+};
+
+const char *const buttonOf[] = {"", "BitBtn1", "BitBtn2", "BitBtn3", "BitBtn8", "BitBtn4",
+                                "BitBtn9", "BitBtn5", "BitBtn10", "BitBtn6", "BitBtn11"};
+
+struct Pupil
+{
+    QuizWindow &window;
+
+    void clickTab(int page)
+    {
+        QTabBar *tabs = window.pages()->tabBar();
+        const int index = page - 1;
+        // scroll the tab row with its arrows until the tab shows
+        for (int guard = 0; guard < 20 && !tabs->rect().contains(tabs->tabRect(index)); ++guard) {
+            const bool right = tabs->tabRect(index).left() >= tabs->width() / 2;
+            for (QToolButton *arrow : tabs->findChildren<QToolButton *>()) {
+                if (arrow->isVisible() && (arrow->arrowType() == Qt::RightArrow) == right)
+                    QTest::mouseClick(arrow, Qt::LeftButton);
+            }
+        }
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+        QCOMPARE(window.pages()->currentIndex(), index);
+    }
+
+    void choose(const QString &group, int index)
+    {
+        QRadioButton *option = window.get<RadioGroup>(group)->buttons().at(index);
+        QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
+    }
+
+    void type(const QString &edit, const QString &text)
+    {
+        auto *box = window.get<QLineEdit>(edit);
+        QTest::mouseClick(box, Qt::LeftButton);
+        typeText(box, text);
+    }
+
+    void tick(const QList<int> &boxes)
+    {
+        for (int n : boxes) {
+            auto *box = window.get<TickBox>(QStringLiteral("CheckBox%1").arg(n));
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() / 2, box->height() / 2));
+        }
+    }
+
+    void confirmByMouse(int page)
+    {
+        QTest::mouseClick(window.get<QPushButton>(buttonOf[page]), Qt::LeftButton);
+    }
+};
+
+const QList<int> trueStatements{7, 9, 11, 13, 14, 16, 18, 19, 20, 22, 24};
+const QList<int> falseStatements{8, 10, 12, 15, 17, 21, 23};
+
+} // namespace
+
+class FlowTest : public QObject
+{
+    Q_OBJECT
+
+    QuizWindow *window = nullptr;
+
+    void checkLocked(int page)
+    {
+        QVERIFY2(!window->sheet(page)->isEnabled(), qPrintable(QString::number(page)));
+        QVERIFY(window->pages()->isTabEnabled(page - 1)); // its tab still works
+    }
+
+private slots:
+    void init() { window = new QuizWindow; }
+    void cleanup()
+    {
+        delete window;
+        window = nullptr;
+    }
+
+    void everythingRight()
+    {
+        Pupil pupil{*window};
+        pupil.choose("RadioGroup1", 1);
+        pupil.confirmByMouse(1);
+        QCOMPARE(window->score.value(), 1);
+        checkLocked(1);
+        QVERIFY(!window->get("RadioGroup1")->isEnabled());
+        QCOMPARE(window->pages()->currentIndex(), 1);
+        QCOMPARE(QApplication::focusWidget(), nullptr); // the focus rests on the window itself
+
+        pupil.type("Edit1", "Будильник");
+        pressKey(Qt::Key_Return);
+        QCOMPARE(window->score.value(), 2);
+        QCOMPARE(window->pages()->currentIndex(), 2);
+
+        pupil.choose("RadioGroup2", 3);
+        pupil.confirmByMouse(3);
+        pupil.type("Edit2", "канцелярские товары");
+        pupil.confirmByMouse(4);
+        pupil.choose("RadioGroup3", 1);
+        pupil.confirmByMouse(5);
+        pupil.tick({1, 3, 6});
+        pupil.confirmByMouse(6);
+        QCOMPARE(window->score.value(), 8);
+        pupil.type("Edit3", "2 3 1");
+        pupil.confirmByMouse(7);
+        pupil.type("Edit4", "3 5 7");
+        pressKey(Qt::Key_Enter, Qt::KeypadModifier);
+        pupil.type("Edit5", "еда");
+        pupil.confirmByMouse(9);
+        QCOMPARE(window->score.value(), 11);
+        QCOMPARE(window->pages()->currentIndex(), 9);
+        pupil.tick(trueStatements);
+
+        MessageCloser closer(*window, Qt::Key_Return);
+        pupil.confirmByMouse(10);
+        QVERIFY(closer.message.seen);
+        QCOMPARE(window->score.value(), 22);
+        QCOMPARE(closer.message.verdictText, QStringLiteral("ОТЛИЧНО!!! 22"));
+        QCOMPARE(closer.message.verdictColour, QColor(255, 0, 0));
+        QVERIFY(closer.message.pagesHidden);
+        QCOMPARE(closer.message.text, QStringLiteral("КОНЕЦ ТЕСТИРОВАНИЯ!!!"));
+        QCOMPARE(closer.message.title, QCoreApplication::applicationName());
+        QCOMPARE(closer.message.icon, QMessageBox::NoIcon);
+        QCOMPARE(closer.message.buttons, 1);
+        QCOMPARE(closer.message.buttonText, QStringLiteral("OK"));
+        QVERIFY(closer.message.modal);
+        QVERIFY(closer.message.fixedSize);
+        QVERIFY(closer.message.centred);
+
+        // afterwards nothing changes any more
+        for (int page = 1; page <= 10; ++page)
+            checkLocked(page);
+        QVERIFY(!window->pages()->isVisible());
+        QVERIFY(window->get("Label28")->isVisible());
+        window->form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window->form));
+        pressKey(Qt::Key_Return);
+        QCOMPARE(window->score.value(), 22);
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    }
+
+    void tenEntersFromTheStart()
+    {
+        MessageCloser closer(*window, Qt::Key_Escape);
+        for (int i = 1; i <= 10; ++i) {
+            QCOMPARE(window->pages()->currentIndex(), i - 1);
+            QCOMPARE(QApplication::focusWidget(), window->tabRow()); // Enter from the tab row keeps it there
+            pressKey(Qt::Key_Return);
+        }
+        QVERIFY(closer.message.seen);
+        QCOMPARE(window->score.value(), 0);
+        QCOMPARE(closer.message.verdictText, QStringLiteral("ПЛОХО!!! 0"));
+        QCOMPARE(closer.message.verdictColour, QColor(0, 0, 0));
+        for (const char *group : {"RadioGroup1", "RadioGroup2", "RadioGroup3"})
+            QVERIFY(!window->get(group)->isEnabled());
+    }
+
+    void negativeTotalLeavesThePanelEmpty()
+    {
+        Pupil pupil{*window};
+        pupil.clickTab(6);
+        pupil.tick({2});
+        pupil.confirmByMouse(6);
+        QCOMPARE(window->score.value(), -1);
+        pupil.clickTab(10);
+        MessageCloser closer(*window, Qt::Key_Return);
+        pupil.confirmByMouse(10);
+        QVERIFY(closer.message.seen);
+        QVERIFY(closer.message.pagesHidden);
+        QCOMPARE(closer.message.verdictText, QString());
+        QCOMPARE(closer.message.verdictColour, QColor(0, 0, 0));
+        QCOMPARE(window->get<QLabel>("Panel1")->text(), QString());
+    }
+
+    void pagesOutOfOrder()
+    {
+        Pupil pupil{*window};
+        pupil.clickTab(4);
+        pupil.type("Edit2", "канцелярские товары");
+        pupil.confirmByMouse(4);
+        QCOMPARE(window->pages()->currentIndex(), 4);
+        pupil.clickTab(3);
+        pupil.choose("RadioGroup2", 3);
+        pupil.confirmByMouse(3);
+        // page 4 comes to the front again, locked
+        QCOMPARE(window->pages()->currentIndex(), 3);
+        checkLocked(4);
+        QCOMPARE(window->score.value(), 2);
+        pressKey(Qt::Key_Return); // a locked page's button cannot be pressed
+        QCOMPARE(window->score.value(), 2);
+        QCOMPARE(window->pages()->currentIndex(), 3);
+    }
+
+    void pageTenFirstEndsTheQuiz()
+    {
+        Pupil pupil{*window};
+        pupil.choose("RadioGroup1", 1); // answered but never confirmed
+        pupil.clickTab(10);
+        pupil.tick({7, 9, 8});
+        MessageCloser closer(*window, Qt::Key_Return);
+        pupil.confirmByMouse(10);
+        QVERIFY(closer.message.seen);
+        QCOMPARE(window->score.value(), 1);
+        QCOMPARE(closer.message.verdictText, QStringLiteral("ПЛОХО!!! 1"));
+        QVERIFY(window->sheet(1)->isEnabled()); // still open, but out of reach
+        QVERIFY(!window->pages()->isVisible());
+    }
+
+    void lockedPageKeepsItsAnswerAndTakesNoChange()
+    {
+        Pupil pupil{*window};
+        pupil.clickTab(2);
+        pupil.type("Edit1", " Диск ");
+        pupil.confirmByMouse(2);
+        QCOMPARE(window->score.value(), 0);
+        pupil.clickTab(2);
+        auto *edit = window->get<QLineEdit>("Edit1");
+        QCOMPARE(edit->text(), QStringLiteral(" Диск "));
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QVERIFY(!edit->hasFocus());
+        typeText(edit, "Будильник");
+        QCOMPARE(edit->text(), QStringLiteral(" Диск "));
+        auto *button = window->get<QPushButton>("BitBtn2");
+        QSignalSpy pressed(button, &QPushButton::clicked);
+        QTest::mouseClick(button, Qt::LeftButton);
+        button->click();
+        QCOMPARE(pressed.count(), 0);
+        QCOMPARE(window->score.value(), 0);
+
+        // a locked choice page shows its greyed choice and takes no other
+        pupil.clickTab(1);
+        pupil.choose("RadioGroup1", 1);
+        pupil.confirmByMouse(1);
+        pupil.clickTab(1);
+        pupil.choose("RadioGroup1", 3);
+        QCOMPARE(window->get<RadioGroup>("RadioGroup1")->itemIndex(), 1);
+        pupil.tick({});
+        QCOMPARE(window->score.value(), 1);
+    }
+
+    void focusAfterAConfirm()
+    {
+        Pupil pupil{*window};
+        pupil.confirmByMouse(1);
+        QCOMPARE(QApplication::focusWidget(), nullptr);
+        pressKey(Qt::Key_Tab, Qt::ControlModifier); // does nothing without a focus
+        QCOMPARE(window->pages()->currentIndex(), 1);
+        pressKey(Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget());
+        pressKey(Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(window->pages()->currentIndex(), 2);
+
+        window->tabRow()->setFocus();
+        pressKey(Qt::Key_Return); // confirms page 3 from the tab row
+        QCOMPARE(window->pages()->currentIndex(), 3);
+        QCOMPARE(QApplication::focusWidget(), window->tabRow());
+        pressKey(Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(window->pages()->currentIndex(), 4);
+    }
+
+    void verdictBorders_data()
+    {
+        QTest::addColumn<QList<int>>("page6");
+        QTest::addColumn<QList<int>>("page10");
+        QTest::addColumn<bool>("pagesOneToNine"); // the single-point pages answered right
+        QTest::addColumn<QString>("verdict");
+        QTest::addColumn<QColor>("colour");
+        const QColor black(0, 0, 0), navy(0, 0, 128), yellow(255, 255, 0), red(255, 0, 0);
+        QTest::newRow("7") << QList<int>{1, 3} << QList<int>{} << false << "ПЛОХО!!! 7" << black;
+        QTest::newRow("8") << QList<int>{1, 3, 6} << QList<int>{} << false << "УДОВЛЕТВОРИТЕЛЬНО 8" << navy;
+        QTest::newRow("14") << QList<int>{1, 3, 6} << trueStatements.mid(0, 3) << true
+                            << "УДОВЛЕТВОРИТЕЛЬНО 14" << navy;
+        QTest::newRow("15") << QList<int>{1, 3, 6, 4} << trueStatements.mid(0, 4) << true
+                            << "ХОРОШО 15" << yellow;
+        QTest::newRow("19") << QList<int>{1, 3, 6} << trueStatements.mid(0, 9) + QList<int>{8} << true
+                            << "ХОРОШО 19" << yellow;
+        QTest::newRow("20") << QList<int>{1, 3, 6} << trueStatements.mid(0, 9) << true
+                            << "ОТЛИЧНО!!! 20" << red;
+    }
+
+    void verdictBorders()
+    {
+        QFETCH(QList<int>, page6);
+        QFETCH(QList<int>, page10);
+        QFETCH(bool, pagesOneToNine);
+        QFETCH(QString, verdict);
+        QFETCH(QColor, colour);
+        Pupil pupil{*window};
+        pupil.choose("RadioGroup1", 1);
+        pressKey(Qt::Key_Return);
+        pupil.type("Edit1", "БУДИЛЬНИК");
+        pressKey(Qt::Key_Return);
+        pupil.choose("RadioGroup2", 3);
+        pressKey(Qt::Key_Return);
+        pupil.type("Edit2", "канцелярские товары");
+        pressKey(Qt::Key_Return);
+        pupil.choose("RadioGroup3", 1);
+        pressKey(Qt::Key_Return);
+        pupil.tick(page6);
+        pressKey(Qt::Key_Return);
+        pupil.type("Edit3", pagesOneToNine ? "2 3 1" : "231");
+        pressKey(Qt::Key_Return);
+        pupil.type("Edit4", pagesOneToNine ? "3 5 7" : "3 5 7 ");
+        pressKey(Qt::Key_Return);
+        pupil.type("Edit5", pagesOneToNine ? "Пища" : "ПИЩА");
+        pressKey(Qt::Key_Return);
+        pupil.tick(page10);
+        MessageCloser closer(*window, Qt::Key_Return);
+        pressKey(Qt::Key_Return);
+        QVERIFY(closer.message.seen);
+        QCOMPARE(closer.message.verdictText, verdict);
+        QCOMPARE(closer.message.verdictColour, colour);
+    }
+};
+
+QUIZ_TEST_MAIN(FlowTest)
+#include "flow_test.moc"
