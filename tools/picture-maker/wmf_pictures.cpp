@@ -240,7 +240,7 @@ QPainterPath pearOutline(const QRectF &r)
 Drawing pear(QSizeF) // Image31, 224 x 281; tag "4" at 144-193, 244-273
 {
     Drawing d;
-    const QColor skin(232, 214, 40), flesh(250, 244, 200), outline(60, 50, 20);
+    const QColor skin(232, 214, 40), flesh(250, 238, 170), outline(60, 50, 20);
     // The halved pear, left and behind.
     const QRectF half(4, 70, 112, 196);
     const QPainterPath h = pearOutline(half);
@@ -265,7 +265,19 @@ Drawing pear(QSizeF) // Image31, 224 x 281; tag "4" at 144-193, 244-273
 
 Drawing pineapple(QSizeF size) // Image8, 124 x 220; tag "2" at 112-161, 180-209
 {
-    return stretched(art("food/fruit/pineapple"), QRectF(QPointF(0, 0), size));
+    // The crown is wider than the fruit in the clip art; widen the fruit so that its lower
+    // right edge reaches the tag.
+    const Drawing &p = art("food/fruit/pineapple");
+    const QRectF b = p.bounds();
+    const double w = size.width(), h = size.height();
+    const double fruitLeft = 93, fruitWidth = 304, fruitTop = 156;
+    return warped(p, [&](QPointF q) {
+        const double crownX = (q.x() - b.x()) / b.width() * w;
+        const double fruitX = 4 + (q.x() - fruitLeft) / fruitWidth * w;
+        const double t = std::clamp((q.y() - (fruitTop - 10)) / 60, 0.0, 1.0);
+        const double blend = t * t * (3 - 2 * t);
+        return QPointF(crownX + (fruitX - crownX) * blend, (q.y() - b.y()) / b.height() * h);
+    });
 }
 
 // ---- page 9 ----
@@ -351,28 +363,70 @@ Drawing peach(QSizeF size) // Image36, 169 x 133
     return stretched(art("food/fruit/pesca_architetto_frances_01"), QRectF(QPointF(0, 0), size));
 }
 
+// Strawberry clip art without the seeds that would be specks at this size.
+Drawing smallStrawberry(const QRectF &r)
+{
+    const Drawing &berry = art("food/fruit/strawberry_simple");
+    const double minimum = berry.bounds().width() * 0.08;
+    return berry.filtered([&](const Shape &s) {
+        const QRectF b = s.path.boundingRect();
+        return std::max(b.width(), b.height()) >= minimum;
+    }).fitted(r);
+}
+
 Drawing cake(QSizeF) // Image37, 347 x 360; its upper right stays clear of the cheese
 {
+    // The fruit baskets cover the patch's upper left on the page, so the cake sits low.
     Drawing d;
     QPainterPath patch;
-    patch.addRoundedRect(QRectF(4, 6, 304, 336), 40, 40);
+    patch.addRoundedRect(QRectF(4, 6, 304, 346), 40, 40);
     d.add(patch, QColor(252, 222, 232));
-    // The stand: stem and foot under the cake's own plate.
-    const QColor glass(200, 220, 230), glassDark(120, 150, 170);
-    d.add(polygon({{156, 270}, {190, 270}, {182, 318}, {164, 318}}), glass);
-    d.add(ellipse(QPointF(173, 328), 70, 14), glass);
-    d.add(stroke(ellipse(QPointF(173, 328), 70, 14), 2), glassDark);
-    d.add(stroke(polygon({{156, 270}, {190, 270}, {182, 318}, {164, 318}}), 2), glassDark);
+    const QColor glass(205, 225, 235), glassDark(120, 150, 170);
+    const QPainterPath column = polygon({{154, 282}, {192, 282}, {184, 326}, {162, 326}});
+    d.add(column, glass);
+    d.add(stroke(column, 2), glassDark);
+    d.add(ellipse(QPointF(173, 334), 74, 14), glass);
+    d.add(stroke(ellipse(QPointF(173, 334), 74, 14), 2), glassDark);
     d.append(art("recreation/party/pink_cake_gabrielle_now_r").recoloured([](const QColor &c) {
         if (c.hsvHue() >= 160 && c.hsvHue() <= 200 && c.hsvSaturation() > 60)
             return QColor::fromHsv(200, c.hsvSaturation() / 5, std::min(255, c.value() * 11 / 10));
         return c;
-    }).fitted(QRectF(14, 120, 320, 160)));
-    const Drawing &berry = art("food/fruit/strawberry_simple");
-    for (const auto &[x, y, s] : {std::tuple{70.0, 104.0, 42.0}, {122.0, 92.0, 44.0}, {178.0, 90.0, 46.0}, {232.0, 96.0, 42.0},
-                                  {280.0, 110.0, 38.0}, {96.0, 128.0, 40.0}, {152.0, 124.0, 42.0}, {210.0, 126.0, 42.0}})
-        d.append(berry.fitted(QRectF(x - s / 2, y - s / 2, s, s * 1.2)));
+    }).fitted(QRectF(18, 112, 310, 190)));
+    for (const auto &[x, y, s] : {std::tuple{92.0, 142.0, 40.0}, {140.0, 132.0, 42.0}, {196.0, 130.0, 44.0}, {250.0, 138.0, 40.0},
+                                  {118.0, 160.0, 42.0}, {172.0, 156.0, 44.0}, {226.0, 160.0, 42.0}})
+        d.append(smallStrawberry(QRectF(x - s / 2, y - s * 0.6, s, s * 1.2)));
     return d;
+}
+
+// The tote from the clip art turned into a woven basket.
+Drawing wickerBasket(const QRectF &target)
+{
+    const Drawing &tote = art("containers/cesto_architetto_frances_01");
+    auto brown = [](const QColor &c) {
+        if (c.hsvHue() >= 190 && c.hsvHue() <= 230) // the handles
+            return QColor::fromHsv(28, 170, std::min(255, c.value() * 2 / 3));
+        if (c.hsvSaturation() < 40)
+            return c;
+        return QColor::fromHsv(32, 150, c.value() * 4 / 5);
+    };
+    Drawing d;
+    for (size_t i = 0; i < tote.shapes.size(); ++i) {
+        d.shapes.push_back({tote.shapes[i].path, brown(tote.shapes[i].colour)});
+        if (i == 3) {
+            // Rows of woven strands over the body below the rim.
+            const QRectF body = tote.shapes[0].path.boundingRect();
+            QPainterPath belowRim;
+            belowRim.addRect(body.adjusted(0, body.height() * 0.2, 0, 0));
+            const QPainterPath panel = tote.shapes[0].path.intersected(belowRim);
+            const QRectF pb = panel.boundingRect();
+            QPainterPath strands;
+            for (int row = 0; row * 7 < pb.height() + 7; ++row)
+                for (int col = -1; col * 12 < pb.width() + 12; ++col)
+                    strands.addEllipse(QRectF(pb.x() + col * 12 + (row % 2) * 6, pb.y() + row * 7 + 1, 10, 5));
+            d.add(strands.intersected(panel), QColor(150, 95, 40));
+        }
+    }
+    return d.fitted(target);
 }
 
 Drawing fruitBaskets(QSizeF size) // Image38, 328 x 247
@@ -391,18 +445,12 @@ Drawing fruitBaskets(QSizeF size) // Image38, 328 x 247
 
     const Drawing &orange = art("food/fruit/orange_simple");
     const Drawing &banana = art("food/fruit/banana");
-    const Drawing &basket = art("containers/cesto_architetto_frances_01");
-    auto wicker = [](const QColor &c) {
-        if (c.hsvSaturation() < 40)
-            return c;
-        return QColor::fromHsv(30, std::min(255, c.hsvSaturation()), c.value() * 3 / 4);
-    };
     // Big basket with oranges and bananas.
     d.append(banana.fitted(QRectF(80, 18, 120, 80)).transformed(rotationAbout(QPointF(140, 58), -20)));
     for (const auto &[x, y] : {std::pair{36.0, 66.0}, {76.0, 54.0}, {118.0, 62.0}, {56.0, 86.0}, {98.0, 84.0}, {140.0, 84.0}})
         d.append(orange.fitted(QRectF(x - 26, y - 26, 52, 52)));
     d.append(banana.fitted(QRectF(40, 30, 110, 70)).transformed(rotationAbout(QPointF(95, 65), 15)));
-    d.append(basket.recoloured(wicker).fitted(QRectF(4, 40, 180, 170)));
+    d.append(wickerBasket(QRectF(4, 40, 180, 170)));
     // Small basket of red fruit.
     for (const auto &[x, y] : {std::pair{236.0, 118.0}, {258.0, 110.0}, {280.0, 118.0}, {248.0, 130.0}, {270.0, 130.0}}) {
         d.add(stroke(curve(QPointF(x, y - 10), QPointF(x + 2, y - 20), QPointF(x + 6, y - 26), QPointF(x + 10, y - 30)), 2),
@@ -410,7 +458,7 @@ Drawing fruitBaskets(QSizeF size) // Image38, 328 x 247
         d.add(ellipse(QPointF(x, y), 11, 10), QColor(200, 20, 40));
         d.add(ellipse(QPointF(x - 4, y - 4), 3, 2.5), QColor(250, 150, 160));
     }
-    d.append(basket.recoloured(wicker).fitted(QRectF(210, 96, 100, 110)));
+    d.append(wickerBasket(QRectF(210, 96, 100, 110)));
     (void)size;
     return d;
 }

@@ -1,5 +1,8 @@
 #include "wmf_scene.h"
 
+#include <QImage>
+#include <QPainter>
+
 #include <algorithm>
 #include <cmath>
 
@@ -81,6 +84,46 @@ double area(const QPolygon &ring)
     return std::abs(twice) / 2;
 }
 
+QPainterPath pathOf(const FlatShape &shape)
+{
+    QPainterPath path;
+    path.setFillRule(shape.winding ? Qt::WindingFill : Qt::OddEvenFill);
+    for (const QPolygon &ring : shape.rings) {
+        path.addPolygon(QPolygonF(ring));
+        path.closeSubpath();
+    }
+    return path;
+}
+
+// Drops the shapes that later ones cover all but a sliver of, judged on a grid four times
+// finer than the picture's pixels: each shape paints its own index.
+std::vector<FlatShape> withoutHidden(std::vector<FlatShape> shapes, QSize box, QSize natural)
+{
+    constexpr int fine = 4;
+    QImage owners(natural * fine, QImage::Format_RGB32);
+    owners.fill(0xFFFFFF);
+    QPainter painter(&owners);
+    painter.setPen(Qt::NoPen);
+    painter.scale(double(owners.width()) / box.width(), double(owners.height()) / box.height());
+    for (size_t i = 0; i < shapes.size(); ++i)
+        painter.fillPath(pathOf(shapes[i]), QColor::fromRgb(QRgb(i)));
+    painter.end();
+    std::vector<int> visible(shapes.size(), 0);
+    for (int y = 0; y < owners.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(owners.constScanLine(y));
+        for (int x = 0; x < owners.width(); ++x) {
+            const QRgb owner = line[x] & 0xFFFFFF;
+            if (owner < shapes.size())
+                ++visible[owner];
+        }
+    }
+    std::vector<FlatShape> kept;
+    for (size_t i = 0; i < shapes.size(); ++i)
+        if (visible[i] > 2)
+            kept.push_back(std::move(shapes[i]));
+    return kept;
+}
+
 } // namespace
 
 QSize naturalSize(const MetafilePicture &picture)
@@ -129,7 +172,7 @@ std::vector<FlatShape> flatten(const MetafilePicture &picture)
         if (!flat.rings.empty())
             out.push_back(std::move(flat));
     }
-    return out;
+    return withoutHidden(std::move(out), picture.box, natural);
 }
 
 } // namespace wmf
