@@ -5,6 +5,8 @@
 #include "verdict.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QTabBar>
@@ -32,6 +34,7 @@ TForm1::TForm1(quiz::Score &score, QWidget *parent)
     ui->setupUi(this);
     setUpFonts();
     setUpLockedLook();
+    setUpPictures();
     move(designedPosition);
 
     connect(ui->BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(ui->BitBtn1); });
@@ -91,6 +94,20 @@ void TForm1::setUpLockedLook()
                 palette.setBrush(QPalette::Disabled, r, standard.brush(QPalette::Disabled, r));
         }
         group->setPalette(palette);
+    }
+}
+
+void TForm1::setUpPictures()
+{
+    const int dpi = qRound(screen()->logicalDotsPerInchY());
+    for (PictureBox *box : findChildren<PictureBox *>()) {
+        for (const char *suffix : {".jpg", ".wmf"}) {
+            const QString path = QStringLiteral(":/pictures/") + box->objectName() + QLatin1String(suffix);
+            if (QFile::exists(path)) {
+                box->setPicture(loadPicture(path, dpi));
+                break;
+            }
+        }
     }
 }
 

@@ -48,6 +48,7 @@ private:
     QPushButton *defaultButton() const;
     void setUpFonts();
     void setUpLockedLook();
+    void setUpPictures();
     void fitFrame();
 
     Ui::TForm1 *ui;
