@@ -117,16 +117,17 @@ void lifebuoy(QPainter &p)
     }
     for (int k = 0; k < 4; ++k) {
         const double a0 = 45 + 90 * k + strapSpan / 2 - 3, a1 = 45 + 90 * (k + 1) - strapSpan / 2 + 3;
-        QPainterPath rope(polar(c, outer - 4, a0));
-        rope.cubicTo(polar(c, outer + 28, a0 + 15), polar(c, outer + 28, a1 - 15), polar(c, outer - 4, a1));
+        QPainterPath rope(polar(c, outer - 2, a0));
+        rope.cubicTo(polar(c, outer + 62, a0 + 14), polar(c, outer + 62, a1 - 14), polar(c, outer - 2, a1));
         p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(QColor(0, 60, 80, 80), 9, Qt::SolidLine, Qt::RoundCap));
-        p.drawPath(rope.translated(5, 6));
-        for (int s = 0; s < 3; ++s) {
-            p.setPen(QPen(rainbow[(2 * s + k) % 6], 7 - 2 * s, Qt::SolidLine, Qt::RoundCap));
-            p.drawPath(rope);
-        }
-        p.setPen(QPen(QColor(255, 255, 255, 140), 1.5, Qt::DashLine, Qt::RoundCap));
+        p.setPen(QPen(QColor(0, 60, 80, 90), 8, Qt::SolidLine, Qt::RoundCap));
+        p.drawPath(rope.translated(5, 7));
+        p.setPen(QPen(QColor(60, 60, 70), 7.5, Qt::SolidLine, Qt::RoundCap));
+        p.drawPath(rope);
+        p.setPen(QPen(QColor(245, 240, 225), 5.5, Qt::SolidLine, Qt::RoundCap));
+        p.drawPath(rope);
+        // the twist of the rope
+        p.setPen(QPen(QColor(170, 160, 140), 1.4, Qt::DashLine, Qt::FlatCap));
         p.drawPath(rope);
     }
     // a wet glint on the crest
@@ -204,8 +205,10 @@ void rosesDvd(QPainter &p)
         art::drawClipArt(p, QStringLiteral("unsorted/rosa2"), QRectF(-rose.size / 2, -rose.size / 2, rose.size, rose.size),
                          [tint](const QColor &col) {
                              // petals take the rose's tint, leaves stay green
-                             if (col.red() > col.green() + 40)
-                                 return art::tinted(col.lighter(190), tint);
+                             if (col.red() > col.green() + 40) {
+                                 const float l = 0.36f + col.lightnessF() * 0.55f;
+                                 return QColor::fromHslF(tint.hslHueF(), 1.0f, l);
+                             }
                              return col;
                          });
         p.restore();
@@ -232,7 +235,7 @@ void rosesDvd(QPainter &p)
     p.drawText(QRectF(52, 100, 46, 16), Qt::AlignCenter, QStringLiteral("DVD-R"));
 
     QRadialGradient gloss(QPointF(45, 40), 60);
-    gloss.setColorAt(0, QColor(255, 255, 255, 110));
+    gloss.setColorAt(0, QColor(255, 255, 255, 70));
     gloss.setColorAt(1, QColor(255, 255, 255, 0));
     p.setPen(Qt::NoPen);
     p.setBrush(gloss);

@@ -295,13 +295,15 @@ void scissors(QPainter &p)
             p.setPen(QPen(QColor(170, 120, 20), 0.8));
             p.setBrush(QColor(250, 210, 70));
             QPainterPath hair;
-            hair.moveTo(at + QPointF(-15, -14));
-            hair.cubicTo(at + QPointF(-30, -4), at + QPointF(-26, 18), at + QPointF(-24, 28));
-            hair.quadTo(at + QPointF(-14, 22), at + QPointF(-8, 26));
-            hair.lineTo(at + QPointF(8, 26));
-            hair.quadTo(at + QPointF(14, 22), at + QPointF(24, 28));
-            hair.cubicTo(at + QPointF(26, 18), at + QPointF(30, -4), at + QPointF(15, -14));
-            hair.cubicTo(at + QPointF(8, -24), at + QPointF(-8, -24), at + QPointF(-15, -14));
+            hair.moveTo(at + QPointF(-14, -15));
+            hair.cubicTo(at + QPointF(-28, -8), at + QPointF(-24, 10), at + QPointF(-23, 19));
+            hair.quadTo(at + QPointF(-28, 27), at + QPointF(-19, 29));
+            hair.quadTo(at + QPointF(-13, 24), at + QPointF(-11, 16));
+            hair.lineTo(at + QPointF(11, 16));
+            hair.quadTo(at + QPointF(13, 24), at + QPointF(19, 29));
+            hair.quadTo(at + QPointF(28, 27), at + QPointF(23, 19));
+            hair.cubicTo(at + QPointF(24, 10), at + QPointF(28, -8), at + QPointF(14, -15));
+            hair.cubicTo(at + QPointF(8, -24), at + QPointF(-8, -24), at + QPointF(-14, -15));
             p.drawPath(hair);
         }
         p.setPen(QPen(ring, 4.5));

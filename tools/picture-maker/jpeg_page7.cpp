@@ -202,9 +202,9 @@ void aquarium(QPainter &p, double width, double height, Stage stage)
         // a thicket behind everything that hides the wall
         art::Random back(71);
         for (double x = -4; x < frameWidth + 6; x += 7)
-            grassPlant(p, x, back.range(125, 150), 4, deep.darker(115), back);
-        for (double x = 4; x < frameWidth; x += 16)
-            stemPlant(p, x, back.range(115, 140), olive.darker(110), back);
+            grassPlant(p, x, back.range(145, 170), 5, deep.darker(115), back);
+        for (double x = 4; x < frameWidth; x += 11)
+            stemPlant(p, x, back.range(128, 145), olive.darker(110), back);
     }
     // the same planting places at every stage
     struct Spot { double x; int kind; double size; };
