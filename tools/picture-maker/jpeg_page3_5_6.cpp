@@ -476,11 +476,15 @@ void gymnast(QPainter &p)
 
 void hares(QPainter &p)
 {
-    QLinearGradient back(0, 0, 0, 173);
-    back.setColorAt(0, QColor(250, 240, 225));
-    back.setColorAt(0.6, QColor(235, 220, 200));
-    back.setColorAt(1, QColor(210, 190, 165));
-    p.fillRect(QRectF(0, 0, 220, 173), back);
+    // a studio backdrop, and the floor the hares sit on
+    QLinearGradient back(0, 0, 0, 70);
+    back.setColorAt(0, QColor(250, 242, 230));
+    back.setColorAt(1, QColor(238, 226, 208));
+    p.fillRect(QRectF(0, 0, 220, 70), back);
+    QLinearGradient floor(0, 70, 0, 173);
+    floor.setColorAt(0, QColor(222, 204, 178));
+    floor.setColorAt(1, QColor(200, 176, 145));
+    p.fillRect(QRectF(0, 70, 220, 103), floor);
 
     struct Hare { QRectF box; QColor tweed; bool mirrored; };
     const Hare hares[] = {

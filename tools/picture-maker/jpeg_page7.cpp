@@ -31,13 +31,23 @@ void wall(QPainter &p)
             const double w = random.range(26, 44);
             const QRectF block(x + 1.2, y + 1.2, w - 2.4, rowHeight - 2.4);
             const double shade = random.range(0.82, 1.12);
-            const QColor stone(std::min(255, int(158 * shade)), std::min(255, int(150 * shade)), std::min(255, int(134 * shade)));
+            const double warm = random.range(-10, 10);
+            const QColor stone(std::clamp(int(160 * shade + warm), 0, 255), std::clamp(int(150 * shade), 0, 255),
+                               std::clamp(int(130 * shade - warm), 0, 255));
             QLinearGradient g(block.topLeft(), block.bottomRight());
             g.setColorAt(0, stone.lighter(115));
             g.setColorAt(1, stone.darker(125));
             p.setPen(Qt::NoPen);
             p.setBrush(g);
-            p.drawRoundedRect(block, 3, 3);
+            // hewn stone: corners a little out of true
+            auto corner = [&](QPointF c) { return c + QPointF(random.range(-1.5, 1.5), random.range(-1.2, 1.2)); };
+            QPainterPath hewn;
+            hewn.addPolygon(QPolygonF({corner(block.topLeft()), corner(block.topRight()), corner(block.bottomRight()),
+                                       corner(block.bottomLeft())}));
+            hewn.closeSubpath();
+            p.drawPath(hewn);
+            p.setBrush(QColor(255, 255, 240, 40));
+            p.drawRect(QRectF(block.left() + 1, block.top() + 0.5, block.width() - 2, 2));
             // pits and speckles of the stone
             p.setBrush(QColor(90, 85, 75, 90));
             for (int i = 0; i < 4; ++i)
