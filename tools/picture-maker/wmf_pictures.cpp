@@ -318,19 +318,20 @@ Drawing strawberries(QSizeF size) // Image32, 197 x 203
 Drawing cheese(QSizeF size) // Image33, 124 x 92
 {
     Drawing d;
-    d.append(stretched(art("food/small_plate"), QRectF(0, 46, size.width(), 45)));
+    d.append(stretched(art("food/small_plate"), QRectF(0, 48, size.width(), 43)));
     const QColor top(255, 226, 110), front(248, 200, 50), rind(226, 160, 30), hole(214, 150, 30), edge(110, 70, 10);
-    const QPainterPath topFace = polygon({{12, 28}, {70, 10}, {112, 50}});
-    const QPainterPath frontFace = polygon({{12, 28}, {112, 50}, {112, 72}, {12, 52}});
-    const QPainterPath endFace = polygon({{12, 28}, {12, 52}, {4, 46}, {5, 24}});
+    const QPainterPath topFace = polygon({{12, 22}, {68, 6}, {112, 44}});
+    const QPainterPath frontFace = polygon({{12, 22}, {112, 44}, {112, 72}, {12, 52}});
+    const QPainterPath endFace = polygon({{12, 22}, {12, 52}, {4, 46}, {5, 18}});
     d.add(frontFace, front);
     d.add(topFace, top);
     d.add(endFace, rind);
     QPainterPath holesFront, holesTop;
-    for (const auto &[x, y, rx, ry] : {std::tuple{32.0, 44.0, 6.0, 5.0}, {58.0, 56.0, 5.0, 4.5}, {86.0, 58.0, 6.0, 5.0},
-                                       {44.0, 58.0, 3.5, 3.0}, {100.0, 66.0, 3.5, 3.0}, {72.0, 46.0, 3.0, 2.5}})
+    for (const auto &[x, y, rx, ry] : {std::tuple{30.0, 38.0, 6.0, 5.5}, {56.0, 52.0, 5.5, 5.0}, {86.0, 56.0, 6.5, 5.5},
+                                       {40.0, 55.0, 3.5, 3.0}, {102.0, 64.0, 3.5, 3.0}, {72.0, 42.0, 3.0, 2.5},
+                                       {16.0, 46.0, 3.0, 3.5}, {70.0, 66.0, 3.0, 2.5}})
         holesFront.addEllipse(QPointF(x, y), rx, ry);
-    for (const auto &[x, y, rx, ry] : {std::tuple{44.0, 22.0, 6.0, 3.0}, {74.0, 30.0, 7.0, 3.5}, {92.0, 42.0, 4.0, 2.0}})
+    for (const auto &[x, y, rx, ry] : {std::tuple{42.0, 17.0, 6.0, 3.0}, {72.0, 24.0, 7.0, 3.5}, {92.0, 37.0, 4.0, 2.0}})
         holesTop.addEllipse(QPointF(x, y), rx, ry);
     d.add(holesFront.intersected(frontFace), hole);
     d.add(holesTop.intersected(topFace), hole);
@@ -350,10 +351,20 @@ Drawing lemons(QSizeF size) // Image35, 61 x 92
 {
     Drawing d;
     const Drawing &wedge = art("food/fruit/lemon_wedge_ganson");
+    // The clip art's largest shape is the whole wedge: its edge, drawn dark, sets the
+    // pale slices off from each other.
+    const Shape *outer = &wedge.shapes.front();
+    for (const Shape &s : wedge.shapes) {
+        const QRectF a = s.path.boundingRect(), b = outer->path.boundingRect();
+        if (a.width() * a.height() > b.width() * b.height())
+            outer = &s;
+    }
+    Drawing outlined = wedge;
+    outlined.add(stroke(outer->path, wedge.bounds().width() / 90), QColor(180, 150, 0));
     const double w = size.width(), step = size.height() / 3;
     for (int i = 0; i < 3; ++i) {
-        const QRectF r(0, i * step - 2, w, step + 4);
-        d.append(wedge.fitted(r).transformed(rotationAbout(r.center(), i == 1 ? 8 : -6)));
+        const QRectF r(0, i * step, w, step);
+        d.append(outlined.fitted(r).transformed(rotationAbout(r.center(), i == 1 ? 8 : -6)));
     }
     return d;
 }
