@@ -4,6 +4,7 @@
 #include "score.h"
 #include "verdict.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QFile>
 #include <QScreen>
@@ -177,6 +178,9 @@ void TForm1::FinishQuiz()
         palette.setColor(QPalette::WindowText, QColor(verdict->colour.r, verdict->colour.g, verdict->colour.b));
         ui->Panel1->setPalette(palette);
         ui->Panel1->repaint();
+        // The label reports its new name itself; the alert makes screen readers speak it.
+        QAccessibleEvent announcement(ui->Panel1, QAccessible::Alert);
+        QAccessible::updateAccessibility(&announcement);
     }
     // Without a parent the box is centred on the screen; being modal, it still blocks this window.
     QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(),

@@ -198,6 +198,8 @@ private slots:
             checkLocked(page);
         QVERIFY(!window->pages()->isVisible());
         QVERIFY(window->get("Label28")->isVisible());
+        QDir().mkpath(QStringLiteral(ARTIFACTS_DIR));
+        QVERIFY(window->form.grab().save(QStringLiteral(ARTIFACTS_DIR "/end.png")));
         window->form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window->form));
         pressKey(Qt::Key_Return);

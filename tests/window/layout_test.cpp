@@ -5,7 +5,9 @@
 #include "classiclabel.h"
 #include "radiogroup.h"
 
+#include <QAccessible>
 #include <QFontInfo>
+#include <QRadioButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -196,6 +198,28 @@ private slots:
         QCOMPARE(font.pixelSize(), 19);
         QVERIFY(!font.bold() && !font.italic() && !font.underline());
         QCOMPARE(widget->palette().color(QPalette::WindowText), QColor(Qt::black));
+
+        // what a screen reader is told
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(accessible);
+        const QString kind = QString::fromLatin1(expected.kind);
+        const QMap<QString, QAccessible::Role> roles{
+            {"PictureBox", QAccessible::Graphic},    {"ConfirmButton", QAccessible::Button},
+            {"TickBox", QAccessible::CheckBox},      {"QLineEdit", QAccessible::EditableText},
+            {"QLabel", QAccessible::StaticText},     {"ClassicLabel", QAccessible::StaticText},
+            {"RadioGroup", QAccessible::Grouping}};
+        QCOMPARE(accessible->role(), roles.value(kind));
+        if (kind == "PictureBox")
+            QVERIFY(!accessible->text(QAccessible::Name).isEmpty());
+        else if (kind != "QLineEdit" && kind != "RadioGroup")
+            QCOMPARE(accessible->text(QAccessible::Name), QString::fromUtf8(expected.text));
+        if (auto *group = qobject_cast<RadioGroup *>(widget)) {
+            for (QRadioButton *option : group->buttons()) {
+                QAccessibleInterface *item = QAccessible::queryAccessibleInterface(option);
+                QCOMPARE(item->role(), QAccessible::RadioButton);
+                QCOMPARE(item->text(QAccessible::Name), option->text());
+            }
+        }
 
         if (isFilled(widget)) {
             QVERIFY(widget->autoFillBackground());
