@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <map>
+#include <numbers>
 
 namespace wmf {
 
@@ -179,7 +180,7 @@ Drawing lightBulb(QSizeF size) // Image28, 92 x 101; its base ends left of colum
     const QPointF centre(size.width() * 0.56, size.height() * 0.40);
     // Rays behind the glow.
     for (int i = 0; i < 12; ++i) {
-        const double a = (i * 30 + 15) * M_PI / 180;
+        const double a = (i * 30 + 15) * std::numbers::pi / 180;
         const QPointF dir(std::cos(a), std::sin(a)), across(-dir.y(), dir.x());
         if (dir.y() > 0.55 && dir.x() < 0.2)
             continue; // keep clear of the base
@@ -291,7 +292,7 @@ Drawing grapes(QSizeF size) // Image9, 69 x 107
     }), QRectF(QPointF(0, 0), size));
 }
 
-Drawing strawberries(QSizeF size) // Image32, 197 x 203
+Drawing strawberries(QSizeF) // Image32, 197 x 203
 {
     Drawing d;
     const QColor stem(40, 120, 30), leafGreen(50, 150, 40);
@@ -299,7 +300,7 @@ Drawing strawberries(QSizeF size) // Image32, 197 x 203
     d.append(leaf(QPointF(40, 20), QPointF(10, 62), 30, leafGreen));
     d.append(leaf(QPointF(96, 15), QPointF(92, 60), 30, leafGreen, -0.1));
     d.append(leaf(QPointF(150, 20), QPointF(190, 64), 30, leafGreen, -0.1));
-    d.append(leaf(QPointF(120, 16), QPointF(150, -4 + 10), 18, leafGreen));
+    d.append(leaf(QPointF(120, 16), QPointF(150, 6), 18, leafGreen));
     const Drawing &berry = art("food/fruit/strawberry_simple");
     const struct { QRectF r; QPointF top; double turn; } berries[] = {
         {QRectF(4, 66, 76, 96), QPointF(50, 22), -10},
@@ -311,7 +312,6 @@ Drawing strawberries(QSizeF size) // Image32, 197 x 203
         d.add(stroke(curve(b.top, b.top + QPointF(0, 20), hang - QPointF(0, 20), hang), 3), stem);
         d.append(berry.fitted(b.r).transformed(rotationAbout(b.r.center(), b.turn)));
     }
-    (void)size;
     return d;
 }
 
@@ -440,7 +440,7 @@ Drawing wickerBasket(const QRectF &target)
     return d.fitted(target);
 }
 
-Drawing fruitBaskets(QSizeF size) // Image38, 328 x 247
+Drawing fruitBaskets(QSizeF) // Image38, 328 x 247
 {
     Drawing d;
     // Checked cloth; at the left it stops above the peach below on the page.
@@ -470,7 +470,6 @@ Drawing fruitBaskets(QSizeF size) // Image38, 328 x 247
         d.add(ellipse(QPointF(x - 4, y - 4), 3, 2.5), QColor(250, 150, 160));
     }
     d.append(wickerBasket(QRectF(210, 96, 100, 110)));
-    (void)size;
     return d;
 }
 

@@ -63,22 +63,6 @@ Drawing Drawing::recoloured(const std::function<QColor(const QColor &)> &recolou
     return d;
 }
 
-Drawing Drawing::clipped(const QPainterPath &area) const
-{
-    Drawing d;
-    const QRectF areaBounds = area.boundingRect();
-    for (const Shape &s : shapes) {
-        const QRectF b = s.path.boundingRect();
-        if (!b.intersects(areaBounds))
-            continue;
-        if (area.contains(b))
-            d.shapes.push_back(s);
-        else
-            d.add(s.path.intersected(area), s.colour);
-    }
-    return d;
-}
-
 Drawing Drawing::filtered(const std::function<bool(const Shape &)> &keep) const
 {
     Drawing d;
@@ -267,7 +251,10 @@ private:
                 t0 = std::min(t0, t);
                 t1 = std::max(t1, t);
             }
-            const QPointF across(-d.y() * 4 * (t1 - t0 + 1), d.x() * 4 * (t1 - t0 + 1));
+            // Wide enough to cross the whole shape, however short the gradient vector is.
+            const QRectF coverBounds = cover.boundingRect();
+            const double reach = 2 * (std::hypot(coverBounds.width(), coverBounds.height()) + std::sqrt(len2));
+            const QPointF across = QPointF(-d.y(), d.x()) / std::sqrt(len2) * reach;
             bool first = true;
             for (const auto &[from, to] : bandsFor(*g, t0, t1)) {
                 const QColor c = gradientColourAt(*g, (from + to) / 2);

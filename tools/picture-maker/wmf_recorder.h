@@ -28,8 +28,6 @@ public:
     Drawing fitted(const QRectF &target, const QRectF &source = {}) const;
     Drawing transformed(const QTransform &transform) const;
     Drawing recoloured(const std::function<QColor(const QColor &)> &recolour) const;
-    // Only the shapes (or parts of them) inside `area`.
-    Drawing clipped(const QPainterPath &area) const;
     // Keeps the shapes for which `keep` says so.
     Drawing filtered(const std::function<bool(const Shape &)> &keep) const;
 };
