@@ -244,6 +244,8 @@ void rosesDvd(QPainter &p)
 
 void toyAlarmClock(QPainter &p)
 {
+    // the box shows only 145 of the 150 columns: everything stays left of that
+    p.translate(-4, 0);
     const QPointF c(75, 118);
     groundShadow(p, QRectF(12, 168, 126, 22));
     const QPen outline(QColor(90, 90, 90), 1.6);
@@ -314,8 +316,8 @@ void toyAlarmClock(QPainter &p)
     p.setBrush(QColor(235, 235, 235));
     p.drawRect(QRectF(134, 112, 8, 10));
     QPainterPath key;
-    key.addEllipse(QPointF(145, 108), 4, 9);
-    key.addEllipse(QPointF(145, 126), 4, 9);
+    key.addEllipse(QPointF(144, 108), 3.5, 8);
+    key.addEllipse(QPointF(144, 126), 3.5, 8);
     p.drawPath(key);
     // a gloss on the body
     p.setPen(Qt::NoPen);

@@ -356,18 +356,27 @@ void shapeBoard(QPainter &p)
 
 void gymnast(QPainter &p)
 {
-    // sports hall: pale wall, a carpet mat in perspective
+    // sports hall: pale wall, wooden floor, a mat in perspective
     QLinearGradient wall(0, 0, 0, 360);
     wall.setColorAt(0, QColor(200, 205, 225));
     wall.setColorAt(1, QColor(235, 236, 242));
     p.fillRect(QRectF(0, 0, 334, 360), wall);
     p.fillRect(QRectF(0, 330, 334, 30), QColor(150, 150, 170));
-    QLinearGradient mat(0, 360, 0, 500);
-    mat.setColorAt(0, QColor(40, 90, 180));
-    mat.setColorAt(1, QColor(25, 65, 150));
-    p.fillRect(QRectF(0, 355, 334, 145), mat);
-    p.setPen(QPen(QColor(240, 240, 250), 4));
-    p.drawLine(QPointF(0, 380), QPointF(334, 372));
+    QLinearGradient floorBoards(0, 360, 0, 500);
+    floorBoards.setColorAt(0, QColor(215, 178, 125));
+    floorBoards.setColorAt(1, QColor(185, 140, 90));
+    p.fillRect(QRectF(0, 355, 334, 145), floorBoards);
+    p.setPen(QPen(QColor(165, 120, 75), 1));
+    for (double x = -200; x < 334; x += 26)
+        p.drawLine(QPointF(x + 150, 355), QPointF(x, 500)); // floor boards in perspective
+    // the gymnastics mat she stands on, with its thickness showing at the front
+    const QPolygonF matTop({QPointF(20, 410), QPointF(250, 404), QPointF(300, 470), QPointF(-10, 478)});
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(20, 50, 120));
+    p.drawPolygon(matTop.translated(0, 9));
+    p.setPen(QPen(QColor(250, 250, 255), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(QColor(45, 100, 200));
+    p.drawPolygon(matTop);
     softShadow(p, QPointF(130, 446), 70, 12, 110);
 
     const QColor skin(242, 200, 170);
