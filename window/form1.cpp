@@ -187,6 +187,8 @@ void TForm1::FinishQuiz()
                     QString::fromUtf8(quiz::endMessage.data(), qsizetype(quiz::endMessage.size())),
                     QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
+    box.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                       Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     box.exec();
 }
 

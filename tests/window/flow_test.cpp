@@ -314,7 +314,7 @@ private slots:
         pressKey(Qt::Key_Tab, Qt::ControlModifier); // does nothing without a focus
         QCOMPARE(window->pages()->currentIndex(), 1);
         pressKey(Qt::Key_Tab);
-        QVERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget(), window->tabRow()); // first in the tab order
         pressKey(Qt::Key_Tab, Qt::ControlModifier);
         QCOMPARE(window->pages()->currentIndex(), 2);
 
