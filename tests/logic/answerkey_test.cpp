@@ -15,6 +15,11 @@ struct TextCase
     int points;
 };
 
+void PrintTo(const TextCase &c, std::ostream *os)
+{
+    *os << "page " << c.page << " [" << c.text << "]";
+}
+
 class TextAnswers : public testing::TestWithParam<TextCase>
 {};
 
@@ -49,6 +54,11 @@ struct TicksCase
     std::set<int> boxes;
     int points;
 };
+
+void PrintTo(const TicksCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class StatementSums : public testing::TestWithParam<TicksCase>
 {};

@@ -19,6 +19,11 @@ struct Attempt
     const char *verdict; // nullptr: no verdict
 };
 
+void PrintTo(const Attempt &a, std::ostream *os)
+{
+    *os << a.name;
+}
+
 const std::set<int> page10True{7, 9, 11, 13, 14, 16, 18, 19, 20, 22, 24};
 
 class Attempts : public testing::TestWithParam<Attempt>

@@ -14,6 +14,11 @@ struct VerdictCase
     Rgb colour;
 };
 
+void PrintTo(const VerdictCase &c, std::ostream *os)
+{
+    *os << c.score;
+}
+
 class Verdicts : public testing::TestWithParam<VerdictCase>
 {};
 
