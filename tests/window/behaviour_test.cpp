@@ -2,6 +2,7 @@
 // typing, moving the focus and between pages, Enter, and the window's scrolling.
 #include "quizwindow.h"
 
+#include "applicationtitle.h"
 #include "classiclabel.h"
 #include "radiogroup.h"
 #include "tickbox.h"
@@ -328,6 +329,25 @@ private slots:
         QVERIFY(lineWith("\"Плохо\"").trimmed().startsWith("\"Плохо\""));
         QVERIFY(lineWith("\"Хорошо\"").trimmed().startsWith("\"Хорошо\""));
         QCOMPARE(label->height(), int(lines.size()) * metrics.height());
+    }
+
+    void applicationTitleFromTheFileName_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("plain") << "/usr/bin/quiz" << "quiz";
+        QTest::newRow("capitals") << "/opt/QUIZ" << "Quiz";
+        QTest::newRow("extension") << "/tmp/PROJECT1.EXE" << "Project1";
+        QTest::newRow("first dot") << "/x/my.quiz.app" << "my";
+        QTest::newRow("cyrillic") << "/x/ТЕСТ.bin" << "Тест";
+        QTest::newRow("starts with a dot") << "/x/.hidden" << "";
+    }
+
+    void applicationTitleFromTheFileName()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, title);
+        QCOMPARE(applicationTitle(path), title);
     }
 
     void classicWrapCarriesSpacesInsteadOfHanging()
