@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QFile>
+#include <QIcon>
 #include <QScreen>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -36,6 +37,7 @@ TForm1::TForm1(quiz::Score &score, QWidget *parent)
     setUpFonts();
     setUpLockedLook();
     setUpPictures();
+    setWindowIcon(QIcon(QStringLiteral(":/icons/ru.shkola.Testirovanie1.png")));
     move(designedPosition);
 
     connect(ui->BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(ui->BitBtn1); });

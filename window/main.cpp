@@ -4,12 +4,14 @@
 #include "score.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(applicationTitle(QCoreApplication::applicationFilePath()));
     setUpClassicLook(app);
+    app.setWindowIcon(QIcon(QStringLiteral(":/icons/ru.shkola.Testirovanie1.png")));
 
     quiz::Score score;
     TForm1 form1(score);

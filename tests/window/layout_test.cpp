@@ -307,6 +307,13 @@ private slots:
         QCOMPARE(form.frameGeometry().topLeft(), QPoint(220, 124));
         QCOMPARE(form.frameGeometry().size(), QSize(837, 734));
         QCOMPARE(form.palette().color(QPalette::Window), skyBlue);
+        const QImage icon = form.windowIcon().pixmap(32, 32).toImage();
+        QCOMPARE(icon.size(), QSize(32, 32));
+        QSet<QRgb> colours;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                colours.insert(icon.pixel(x, y));
+        QVERIFY2(colours.size() > 2 && colours.size() <= 16, qPrintable(QString::number(colours.size())));
         const QFontInfo font(form.font());
         QCOMPARE(font.family(), QStringLiteral("Liberation Sans"));
         QCOMPARE(font.pixelSize(), 11);
