@@ -130,15 +130,20 @@ void TForm1::BitBtn10Click(QObject *) { ConfirmPage(8); }
 void TForm1::BitBtn6Click(QObject *) { ConfirmPage(9); }
 void TForm1::BitBtn11Click(QObject *) { FinishQuiz(); }
 
+// The answer key names each page's answer control; tick boxes are named after their statements.
+QWidget *TForm1::answerControl(int page) const
+{
+    const std::string_view name = m_key.entry(page).controls.front();
+    return findChild<QWidget *>(QString::fromUtf8(name.data(), qsizetype(name.size())));
+}
+
 quiz::AnswerState TForm1::answerState(int page) const
 {
     const quiz::KeyEntry &entry = m_key.entry(page);
-    const QString control = QString::fromUtf8(entry.controls.front().data(),
-                                              qsizetype(entry.controls.front().size()));
     if (std::holds_alternative<quiz::ChoiceRule>(entry.rule))
-        return quiz::ChoiceAnswer{findChild<RadioGroup *>(control)->itemIndex()};
+        return quiz::ChoiceAnswer{qobject_cast<RadioGroup *>(answerControl(page))->itemIndex()};
     if (std::holds_alternative<quiz::TextRule>(entry.rule))
-        return quiz::TextAnswer{findChild<QLineEdit *>(control)->text().toStdString()};
+        return quiz::TextAnswer{qobject_cast<QLineEdit *>(answerControl(page))->text().toStdString()};
     quiz::TicksAnswer ticks;
     for (const quiz::Statement &statement : std::get<quiz::StatementsRule>(entry.rule).statements) {
         if (findChild<QCheckBox *>(QStringLiteral("CheckBox%1").arg(statement.box))->isChecked())
@@ -154,10 +159,8 @@ bool TForm1::scoreAndLock(int page)
     if (!sheet->isEnabled())
         return false;
     m_score.add(m_key.points(page, answerState(page)));
-    if (std::holds_alternative<quiz::ChoiceRule>(m_key.entry(page).rule)) {
-        const QString group = QString::fromUtf8(m_key.entry(page).controls.front().data());
-        findChild<RadioGroup *>(group)->setEnabled(false);
-    }
+    if (std::holds_alternative<quiz::ChoiceRule>(m_key.entry(page).rule))
+        answerControl(page)->setEnabled(false);
     sheet->setEnabled(false);
     return true;
 }
@@ -223,9 +226,7 @@ void TForm1::fitFrame()
     if (m_frameFitted || !isVisible())
         return;
     const QSize frame = frameGeometry().size() - geometry().size();
-    if (frame.isEmpty() && frame != QSize(0, 0))
-        return;
-    if (frame == QSize(0, 0))
+    if (frame.width() <= 0 && frame.height() <= 0)
         return; // no frame known yet (or none at all): the client size stands
     m_frameFitted = true;
     resize(designedOuterSize - frame);

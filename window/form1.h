@@ -43,6 +43,7 @@ private:
     void ConfirmPage(int page);
     void FinishQuiz();
     bool scoreAndLock(int page);
+    QWidget *answerControl(int page) const;
     quiz::AnswerState answerState(int page) const;
     QWidget *tabSheet(int page) const;
     QPushButton *defaultButton() const;
