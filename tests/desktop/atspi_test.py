@@ -1,0 +1,223 @@
+#!/usr/bin/python3
+"""Drives the running quiz the way a screen reader sees it, through AT-SPI.
+
+Usage: atspi_test.py PROGRAM. Run under a session bus and an X server (dbus-run-session,
+xvfb-run). Exits 77 when pyatspi is missing, so CTest reports a skip."""
+
+import os
+import subprocess
+import sys
+import time
+
+try:
+    import gi
+    gi.require_version("Atspi", "2.0")
+    from gi.repository import GLib
+    import pyatspi
+except (ImportError, ValueError) as error:
+    print(f"SKIP: no AT-SPI client here ({error})")
+    sys.exit(77)
+
+CONFIRM = "Я выбрал правильный ответ"
+TABS = [f"Страница {n}" for n in range(1, 11)]
+END_MESSAGE = "КОНЕЦ ТЕСТИРОВАНИЯ!!!"
+failures = []
+
+
+def check(condition, what):
+    print(("ok   " if condition else "FAIL ") + what)
+    if not condition:
+        failures.append(what)
+    return condition
+
+
+def pump(seconds):
+    """Lets events arrive while we wait; the client library delivers them from GLib's loop."""
+    end = time.monotonic() + seconds
+    context = GLib.MainContext.default()
+    while time.monotonic() < end:
+        while context.pending():
+            context.iteration(False)
+        time.sleep(0.02)
+
+
+def wait_for(find, seconds=20.0):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        found = find()
+        if found:
+            return found
+        pump(0.1)
+    return None
+
+
+def descendants(node, depth=0):
+    if node is None or depth > 40:
+        return
+    yield node
+    for i in range(node.childCount):
+        yield from descendants(node.getChildAtIndex(i), depth + 1)
+
+
+def by_role(node, role):
+    return [n for n in descendants(node) if n.getRole() == role]
+
+
+def has_state(node, state):
+    return node.getState().contains(state)
+
+
+def note(condition, what):
+    """A gap worth knowing about that the toolkit, not the program, decides."""
+    if not condition:
+        print("NOTE " + what)
+
+
+def press(node):
+    action = node.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    index = names.index("Press") if "Press" in names else 0
+    return action.doAction(index)
+
+
+def quiz_application(process):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        try:
+            if app is not None and app.get_process_id() == process.pid and by_role(app, pyatspi.ROLE_PAGE_TAB):
+                return app
+        except GLib.Error:
+            pass  # an application that went away while we looked
+    return None
+
+
+def main():
+    program = sys.argv[1]
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
+    process = subprocess.Popen([program], env=env, stderr=subprocess.PIPE, text=True)
+    try:
+        return run(process)
+    finally:
+        process.terminate()
+        try:
+            _, errors = process.communicate(timeout=10)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            _, errors = process.communicate()
+        if errors.strip():
+            print("program's own messages:\n" + errors)
+
+
+def run(process):
+    events = []
+
+    def on_event(event):
+        events.append((event.type, event.source_name if hasattr(event, "source_name") else "",
+                       str(event.any_data)))
+
+    pyatspi.Registry.registerEventListener(on_event, "object:property-change:accessible-name",
+                                           "object:announcement", "object:state-changed:showing",
+                                           "window:create")
+    debug = os.environ.get("ATSPI_TEST_DEBUG")
+    if debug:
+        pyatspi.Registry.registerEventListener(lambda e: print("event", e.type, e.source.name if e.source else "", e.detail1, e.any_data), "object", "window")
+
+    app = wait_for(lambda: quiz_application(process))
+    if not check(app is not None, "the program shows up on the accessibility bus with its tabs"):
+        return 1
+
+    tabs = by_role(app, pyatspi.ROLE_PAGE_TAB)
+    check([t.name for t in tabs] == TABS, f"the ten tabs are named {TABS[0]} .. {TABS[-1]}: {[t.name for t in tabs]}")
+
+    # The pages are the children of the page area, in tab order.
+    pane = by_role(app, pyatspi.ROLE_LAYERED_PANE)
+    pages = [pane[0].getChildAtIndex(i) for i in range(pane[0].childCount)] if pane else []
+    check(len(pages) == 10, f"the page area holds ten pages: {len(pages)}")
+    if len(pages) != 10:
+        return 1
+
+    buttons = [by_role(page, pyatspi.ROLE_PUSH_BUTTON) for page in pages]
+    check(all([b.name for b in page_buttons] == [CONFIRM] for page_buttons in buttons),
+          f"every page has one confirm button named {CONFIRM!r}")
+
+    images = [by_role(page, pyatspi.ROLE_IMAGE) for page in pages]
+    names = [[i.name for i in page_images] for page_images in images]
+    counts = [len(n) for n in names]
+    check(counts == [1, 6, 1, 6, 1, 3, 3, 9, 8, 0], f"the pictures are exposed page by page: {counts}")
+    every = [n for page in names for n in page]
+    check(all(n.strip() for n in every), "every picture has an accessible name")
+    check(len(set(every)) == len(every), "no two pictures share a name")
+
+    # Where the pictures carry the question, their names must carry what the answer needs.
+    lowered = [[n.lower() for n in page] for page in names]
+    check(any("будильник" in n for n in lowered[1]), f"page 2 names the alarm clock: {names[1]}")
+    for page, last in ((7, 3), (8, 9)):
+        numbers = sorted(int(d) for n in names[page - 1] for d in n if d.isdigit())
+        check(numbers == list(range(1, last + 1)),
+              f"page {page} names each picture by its number tag once: {names[page - 1]}")
+    for number, stem in ((3, "лампоч"), (5, "книг"), (7, "роз")):
+        check(any(f"{number}:" in n and stem in n for n in lowered[7]), f"page 8: picture {number} is the {stem}...")
+
+    note(any(has_state(t, pyatspi.STATE_SELECTED) for t in tabs), "no tab reports the selected state")
+    entries = [n for page in pages for n in by_role(page, pyatspi.ROLE_TEXT)]
+    note(all(e.name for e in entries), "entry boxes have no accessible name of their own")
+
+    # Page 1 answered through the accessible actions: the lifebuoy, then the confirm button.
+    options = by_role(pages[0], pyatspi.ROLE_RADIO_BUTTON)
+    lifebuoy = [o for o in options if o.name == "Спасательный круг"]
+    if check(len(lifebuoy) == 1, "page 1 offers the lifebuoy"):
+        press(lifebuoy[0])
+        check(wait_for(lambda: has_state(lifebuoy[0], pyatspi.STATE_CHECKED), 5) is not None,
+              "the lifebuoy option is checked through its action")
+    check(press(buttons[0][0]), "page 1's confirm button takes the press action")
+    # Qt 6.4 marks no tab as selected, so the page in front is the one that is showing.
+    check(wait_for(lambda: has_state(pages[1], pyatspi.STATE_SHOWING) and
+                   not has_state(pages[0], pyatspi.STATE_SHOWING), 5) is not None,
+          "confirming page 1 brings page 2 to the front")
+    check(wait_for(lambda: not has_state(pages[0], pyatspi.STATE_ENABLED) or
+                   not has_state(pages[0], pyatspi.STATE_SENSITIVE), 5) is not None,
+          "page 1 is locked once confirmed")
+
+    # Straight to page 10 by its tab, and confirmed unanswered: one point in all.
+    press(tabs[9])
+    check(wait_for(lambda: has_state(pages[9], pyatspi.STATE_SHOWING), 5) is not None,
+          "the tab of page 10 brings it to the front")
+    check(press(buttons[9][0]), "page 10's confirm button takes the press action")
+
+    dialog = wait_for(lambda: [n for n in descendants(app)
+                               if n.getRole() in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT)], 10)
+    check(bool(dialog), "the end message opens as a dialog")
+    if dialog:
+        texts = [n.name for n in descendants(dialog[0])] + \
+                [n.queryText().getText(0, -1) for n in descendants(dialog[0])
+                 if n.getRole() == pyatspi.ROLE_LABEL and "Text" in pyatspi.listInterfaces(n)]
+        check(END_MESSAGE in texts, f"the dialog says {END_MESSAGE!r}: {texts}")
+        ok = [b for b in by_role(dialog[0], pyatspi.ROLE_PUSH_BUTTON)]
+        check(len(ok) == 1, f"the end message has one button: {[b.name for b in ok]}")
+
+    verdict = "ПЛОХО!!! 1"
+    labels = [n for n in by_role(app, pyatspi.ROLE_LABEL) if n.name == verdict]
+    check(len(labels) == 1, f"the verdict panel reads {verdict!r}")
+    pump(0.5)
+    spoken = [e for e in events if verdict in e[2] or e[0].startswith("object:announcement")]
+    check(bool(spoken), f"the verdict is announced to the client: {spoken or events[-10:]}")
+    rules = [n for n in by_role(app, pyatspi.ROLE_LABEL) if "Обработка результатов." in n.name]
+    check(len(rules) == 1 and has_state(rules[0], pyatspi.STATE_SHOWING),
+          "the scoring rules are on view after the end")
+
+    if dialog and ok:
+        press(ok[0])
+        check(wait_for(lambda: not [n for n in descendants(app) if n.getRole() in
+                                    (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT)], 5) is not None,
+              "the end message closes through its button")
+    check(process.poll() is None, "the program is still running after the end message")
+
+    if failures:
+        print(f"{len(failures)} check(s) failed")
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
