@@ -306,6 +306,47 @@ private slots:
         QCOMPARE(window->score.value(), 1);
     }
 
+    // Locking a page keeps the look of everything on it but its radio group, which greys.
+    void lockedPageKeepsItsLook_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::newRow("choice") << 1;
+        QTest::newRow("entry") << 2;
+        QTest::newRow("tick boxes") << 6;
+    }
+
+    void lockedPageKeepsItsLook()
+    {
+        QFETCH(int, page);
+        Pupil pupil{*window};
+        pupil.clickTab(page);
+        if (page == 1)
+            pupil.choose("RadioGroup1", 2);
+        if (page == 2)
+            pupil.type("Edit1", "Мышка");
+        if (page == 6)
+            pupil.tick({2, 3});
+        window->tabRow()->setFocus();
+        const QImage before = window->sheet(page)->grab().toImage();
+        pressKey(Qt::Key_Return);
+        checkLocked(page);
+        pupil.clickTab(page);
+        window->tabRow()->setFocus();
+        const QImage after = window->sheet(page)->grab().toImage();
+        QCOMPARE(after.size(), before.size());
+        const QRect greyed = page == 1 ? window->get("RadioGroup1")->geometry() : QRect();
+        int changed = 0;
+        for (int y = 0; y < before.height(); ++y) {
+            for (int x = 0; x < before.width(); ++x) {
+                if (before.pixel(x, y) != after.pixel(x, y)) {
+                    QVERIFY2(greyed.contains(x, y), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+                    ++changed;
+                }
+            }
+        }
+        QCOMPARE(changed > 0, page == 1);
+    }
+
     void focusAfterAConfirm()
     {
         Pupil pupil{*window};

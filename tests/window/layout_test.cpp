@@ -28,10 +28,10 @@ struct Control
 
 // clang-format off
 const Control controls[] = {
-    {1, 1, "Image1", "PictureBox", {296, 72, 465, 425}, "", -1},
+{1, 1, "Image1", "PictureBox", {296, 72, 465, 425}, "", -1},
     {1, 2, "BitBtn1", "ConfirmButton", {496, 512, 265, 49}, "Я выбрал правильный ответ", 0},
     {1, 3, "RadioGroup1", "RadioGroup", {8, 72, 273, 425}, "Машина\nСпасательный круг\nКорабль\nСамолет\nМотоцикл", 1},
-    {1, 4, "Panel2", "QLabel", {8, 12, 777, 49}, "Исключите пункт, который не является транспортным средством:", 2},
+    {1, 4, "Panel2", "Panel", {8, 12, 777, 49}, "Исключите пункт, который не является транспортным средством:", 2},
     {2, 1, "Image2", "PictureBox", {24, 80, 161, 153}, "", -1},
     {2, 2, "Image11", "PictureBox", {32, 296, 153, 153}, "", -1},
     {2, 3, "Image12", "PictureBox", {512, 72, 209, 177}, "", -1},
@@ -40,17 +40,17 @@ const Control controls[] = {
     {2, 6, "Image10", "PictureBox", {240, 336, 233, 153}, "", -1},
     {2, 7, "Edit1", "QLineEdit", {496, 472, 265, 29}, "", 0},
     {2, 8, "BitBtn2", "ConfirmButton", {496, 512, 265, 49}, "Я выбрал правильный ответ", 1},
-    {2, 9, "Panel3", "QLabel", {8, 12, 777, 49}, "Что лишнее? Введите в поле ввода.", 2},
-    {2, 10, "Panel11", "QLabel", {48, 252, 105, 29}, "Дискета", 3},
-    {2, 11, "Panel12", "QLabel", {296, 292, 105, 29}, "Будильник", 4},
-    {2, 12, "Panel13", "QLabel", {568, 436, 105, 29}, "Диск", 5},
-    {2, 13, "Panel14", "QLabel", {48, 468, 105, 29}, "Компьютер", 6},
-    {2, 14, "Panel15", "QLabel", {568, 244, 105, 29}, "Принтер", 7},
-    {2, 15, "Panel16", "QLabel", {312, 500, 105, 29}, "Мышка", 8},
+    {2, 9, "Panel3", "Panel", {8, 12, 777, 49}, "Что лишнее? Введите в поле ввода.", 2},
+    {2, 10, "Panel11", "Panel", {48, 252, 105, 29}, "Дискета", 3},
+    {2, 11, "Panel12", "Panel", {296, 292, 105, 29}, "Будильник", 4},
+    {2, 12, "Panel13", "Panel", {568, 436, 105, 29}, "Диск", 5},
+    {2, 13, "Panel14", "Panel", {48, 468, 105, 29}, "Компьютер", 6},
+    {2, 14, "Panel15", "Panel", {568, 244, 105, 29}, "Принтер", 7},
+    {2, 15, "Panel16", "Panel", {312, 500, 105, 29}, "Мышка", 8},
     {3, 1, "Image3", "PictureBox", {392, 112, 265, 345}, "", -1},
     {3, 2, "BitBtn3", "ConfirmButton", {496, 512, 265, 49}, "Я выбрал правильный ответ", 0},
     {3, 3, "RadioGroup2", "RadioGroup", {8, 72, 273, 425}, "Канцелярские товары\nЖивотные\nПредметы мебели\nКухонная утварь\nИмена", 1},
-    {3, 4, "Panel4", "QLabel", {8, 12, 777, 49}, "Обобщите одним словом: чайник, ложка, кастрюля, тарелка, скалка.", 2},
+    {3, 4, "Panel4", "Panel", {8, 12, 777, 49}, "Обобщите одним словом: чайник, ложка, кастрюля, тарелка, скалка.", 2},
     {4, 1, "Label4", "ClassicLabel", {8, 16, 777, 65}, "Обобщите одним словом, ниже приведенные рисунки (предмет мебели, канцелярские товары, кухонная утварь, предметы быта, продукты питания, имена, животные, одежда) и впишите в поле ввода:", -1},
     {4, 2, "Image4", "PictureBox", {32, 128, 153, 145}, "", -1},
     {4, 3, "Image15", "PictureBox", {440, 112, 153, 145}, "", -1},
@@ -63,7 +63,7 @@ const Control controls[] = {
     {5, 1, "Image5", "PictureBox", {392, 128, 377, 281}, "", -1},
     {5, 2, "BitBtn4", "ConfirmButton", {496, 512, 265, 49}, "Я выбрал правильный ответ", 0},
     {5, 3, "RadioGroup3", "RadioGroup", {8, 72, 321, 361}, "Стол, стул, диван\nТреугольник, квадрат,круг\nВоздушный шар, пирамида, конус\nДверь, шкаф,зеркало\nАпельсин, овал, точка", 1},
-    {5, 4, "Panel17", "QLabel", {8, 12, 777, 49}, "Подберите нужное понятие \"геометрические фигуры\" из предложенных ниже:", 2},
+    {5, 4, "Panel17", "Panel", {8, 12, 777, 49}, "Подберите нужное понятие \"геометрические фигуры\" из предложенных ниже:", 2},
     {6, 1, "Image6", "PictureBox", {264, 72, 257, 473}, "", -1},
     {6, 2, "Image20", "PictureBox", {552, 104, 217, 185}, "", -1},
     {6, 3, "Image21", "PictureBox", {552, 304, 209, 169}, "", -1},
@@ -74,16 +74,16 @@ const Control controls[] = {
     {6, 8, "CheckBox4", "TickBox", {8, 240, 249, 49}, "Стул, мясо, молоко - продукты питания ", 4},
     {6, 9, "CheckBox5", "TickBox", {8, 296, 249, 49}, "Марина, Миша, ручка, машина - животные", 5},
     {6, 10, "CheckBox6", "TickBox", {8, 352, 249, 49}, "Кошка, ночь, вишня - женский род", 6},
-    {6, 11, "Panel6", "QLabel", {8, 12, 777, 49}, "Выбирете правильные утверждения из предложенных:", 7},
+    {6, 11, "Panel6", "Panel", {8, 12, 777, 49}, "Выбирете правильные утверждения из предложенных:", 7},
     {7, 1, "Image7", "PictureBox", {312, 176, 225, 193}, "", -1},
     {7, 2, "Image22", "PictureBox", {72, 176, 225, 193}, "", -1},
     {7, 3, "Image23", "PictureBox", {552, 176, 225, 193}, "", -1},
     {7, 4, "BitBtn5", "ConfirmButton", {496, 512, 265, 49}, "Я выбрал правильный ответ", 0},
     {7, 5, "Edit3", "QLineEdit", {496, 472, 265, 29}, "", 1},
-    {7, 6, "Panel7", "QLabel", {8, 12, 777, 49}, "Что было раньше, впишите номера картинок, разделяя пробелом.", 2},
-    {7, 7, "Panel5", "QLabel", {144, 380, 49, 29}, "1", 3},
-    {7, 8, "Panel18", "QLabel", {384, 380, 49, 29}, "2", 4},
-    {7, 9, "Panel19", "QLabel", {624, 380, 49, 29}, "3", 5},
+    {7, 6, "Panel7", "Panel", {8, 12, 777, 49}, "Что было раньше, впишите номера картинок, разделяя пробелом.", 2},
+    {7, 7, "Panel5", "Panel", {144, 380, 49, 29}, "1", 3},
+    {7, 8, "Panel18", "Panel", {384, 380, 49, 29}, "2", 4},
+    {7, 9, "Panel19", "Panel", {624, 380, 49, 29}, "3", 5},
     {8, 1, "Image24", "PictureBox", {16, 80, 145, 209}, "", -1},
     {8, 2, "Image25", "PictureBox", {-64, 312, 313, 353}, "", -1},
     {8, 3, "Image26", "PictureBox", {256, 416, 121, 129}, "", -1},
@@ -95,16 +95,16 @@ const Control controls[] = {
     {8, 9, "Image8", "PictureBox", {184, 152, 201, 249}, "", -1},
     {8, 10, "BitBtn10", "ConfirmButton", {496, 512, 265, 49}, "Я выбрал правильный ответ", 0},
     {8, 11, "Edit4", "QLineEdit", {496, 472, 265, 29}, "", 1},
-    {8, 12, "Panel8", "QLabel", {8, 12, 777, 49}, "Что лишнее? Впешите в поле ввода номер картинок, разделяя пробелом, по порядку.", 2},
-    {8, 13, "Panel20", "QLabel", {104, 164, 49, 29}, "1", 3},
-    {8, 14, "Panel21", "QLabel", {296, 332, 49, 29}, "2", 4},
-    {8, 15, "Panel22", "QLabel", {352, 172, 49, 29}, "3", 5},
-    {8, 16, "Panel23", "QLabel", {544, 332, 49, 29}, "4", 6},
-    {8, 17, "Panel24", "QLabel", {672, 380, 49, 29}, "5", 7},
-    {8, 18, "Panel25", "QLabel", {720, 236, 49, 29}, "6", 8},
-    {8, 19, "Panel26", "QLabel", {184, 524, 49, 29}, "7", 9},
-    {8, 20, "Panel27", "QLabel", {328, 516, 49, 29}, "8", 10},
-    {8, 21, "Panel28", "QLabel", {440, 460, 49, 29}, "9", 11},
+    {8, 12, "Panel8", "Panel", {8, 12, 777, 49}, "Что лишнее? Впешите в поле ввода номер картинок, разделяя пробелом, по порядку.", 2},
+    {8, 13, "Panel20", "Panel", {104, 164, 49, 29}, "1", 3},
+    {8, 14, "Panel21", "Panel", {296, 332, 49, 29}, "2", 4},
+    {8, 15, "Panel22", "Panel", {352, 172, 49, 29}, "3", 5},
+    {8, 16, "Panel23", "Panel", {544, 332, 49, 29}, "4", 6},
+    {8, 17, "Panel24", "Panel", {672, 380, 49, 29}, "5", 7},
+    {8, 18, "Panel25", "Panel", {720, 236, 49, 29}, "6", 8},
+    {8, 19, "Panel26", "Panel", {184, 524, 49, 29}, "7", 9},
+    {8, 20, "Panel27", "Panel", {328, 516, 49, 29}, "8", 10},
+    {8, 21, "Panel28", "Panel", {440, 460, 49, 29}, "9", 11},
     {9, 1, "Image9", "PictureBox", {600, 312, 137, 153}, "", -1},
     {9, 2, "Image32", "PictureBox", {584, 112, 209, 201}, "", -1},
     {9, 3, "Image33", "PictureBox", {488, 216, 137, 153}, "", -1},
@@ -115,7 +115,7 @@ const Control controls[] = {
     {9, 8, "Image38", "PictureBox", {24, 64, 345, 321}, "", -1},
     {9, 9, "BitBtn6", "ConfirmButton", {496, 512, 265, 49}, "Я выбрал правильный ответ", 0},
     {9, 10, "Edit5", "QLineEdit", {496, 472, 265, 29}, "", 1},
-    {9, 11, "Panel9", "QLabel", {8, 12, 777, 49}, "Обобщите одним словом и впишите в поле ввода:", 2},
+    {9, 11, "Panel9", "Panel", {8, 12, 777, 49}, "Обобщите одним словом и впишите в поле ввода:", 2},
     {10, 1, "BitBtn11", "ConfirmButton", {496, 512, 265, 49}, "Я выбрал правильный ответ", 0},
     {10, 2, "CheckBox7", "TickBox", {8, 72, 249, 49}, "1дм=10см", 1},
     {10, 3, "CheckBox8", "TickBox", {8, 128, 249, 49}, "7*2+2>16", 2},
@@ -135,7 +135,7 @@ const Control controls[] = {
     {10, 17, "CheckBox22", "TickBox", {536, 240, 249, 49}, "5 * 5  = 3 * 3 * 4- (1*10+1)", 16},
     {10, 18, "CheckBox23", "TickBox", {536, 296, 249, 49}, "12<-12", 17},
     {10, 19, "CheckBox24", "TickBox", {536, 352, 249, 49}, "1 ц = 100 кг", 18},
-    {10, 20, "Panel10", "QLabel", {8, 12, 777, 49}, "Сравните и выбирете правильное утверждение:", 19},
+    {10, 20, "Panel10", "Panel", {8, 12, 777, 49}, "Сравните и выбирете правильное утверждение:", 19},
 };
 // clang-format on
 
@@ -158,7 +158,7 @@ QString textOf(const QWidget *widget)
 bool isFilled(const QWidget *widget)
 {
     const char *kind = widget->metaObject()->className();
-    return qstrcmp(kind, "QLabel") == 0 || qstrcmp(kind, "ClassicLabel") == 0 ||
+    return qstrcmp(kind, "Panel") == 0 || qstrcmp(kind, "ClassicLabel") == 0 ||
            qstrcmp(kind, "RadioGroup") == 0 || qstrcmp(kind, "TickBox") == 0;
 }
 
@@ -206,7 +206,7 @@ private slots:
         const QMap<QString, QAccessible::Role> roles{
             {"PictureBox", QAccessible::Graphic},    {"ConfirmButton", QAccessible::Button},
             {"TickBox", QAccessible::CheckBox},      {"QLineEdit", QAccessible::EditableText},
-            {"QLabel", QAccessible::StaticText},     {"ClassicLabel", QAccessible::StaticText},
+            {"Panel", QAccessible::StaticText},     {"ClassicLabel", QAccessible::StaticText},
             {"RadioGroup", QAccessible::Grouping}};
         QCOMPARE(accessible->role(), roles.value(kind));
         if (kind == "PictureBox")
@@ -225,7 +225,7 @@ private slots:
             QVERIFY(widget->autoFillBackground());
             QCOMPARE(widget->palette().color(widget->backgroundRole()), activeCaption);
         }
-        if (expected.tab < 0 || qstrcmp(expected.kind, "QLabel") == 0)
+        if (expected.tab < 0 || qstrcmp(expected.kind, "Panel") == 0)
             QCOMPARE(widget->focusPolicy(), Qt::NoFocus);
         if (auto *label = qobject_cast<QLabel *>(widget); label && expected.tab >= 0) {
             QCOMPARE(label->alignment(), Qt::AlignCenter);
@@ -347,6 +347,7 @@ private slots:
         QVERIFY(window->pages()->isVisible()); // and, created later, lies over the rules
 
         auto *verdict = window->get<QLabel>(QStringLiteral("Panel1"));
+        QCOMPARE(verdict->metaObject()->className(), "Panel");
         QCOMPARE(verdict->geometry(), QRect(16, 632, 801, 49));
         QCOMPARE(verdict->text(), QString());
         QCOMPARE(verdict->palette().color(QPalette::Window), skyBlue);
