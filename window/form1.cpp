@@ -8,9 +8,9 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QIcon>
-#include <QScreen>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
