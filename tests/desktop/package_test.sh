@@ -6,7 +6,7 @@ set -u
 cpack=$1 build=$2 scratch=$3
 id=ru.shkola.Testirovanie1
 
-for tool in dpkg-deb dpkg-shlibdeps timeout; do
+for tool in dpkg-deb dpkg-shlibdeps file timeout; do
     command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
