@@ -5,6 +5,7 @@
 #include "verdict.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QIcon>
@@ -52,8 +53,11 @@ TForm1::TForm1(quiz::Score &score, QWidget *parent)
     connect(ui->BitBtn11, &QPushButton::clicked, this, [this] { BitBtn11Click(ui->BitBtn11); });
 
     // The tab row's scroll arrows are for the mouse; Tab goes from the tab row into the page.
-    for (QWidget *arrow : ui->PageControl1->tabBar()->findChildren<QToolButton *>())
+    for (QToolButton *arrow : ui->PageControl1->tabBar()->findChildren<QToolButton *>()) {
         arrow->setFocusPolicy(Qt::NoFocus);
+        arrow->setAccessibleName(arrow->arrowType() == Qt::LeftArrow ? QStringLiteral("Предыдущие вкладки")
+                                                                     : QStringLiteral("Следующие вкладки"));
+    }
     ui->PageControl1->setCurrentWidget(ui->TabSheet1);
     ui->PageControl1->setFocus();
 }
@@ -176,6 +180,9 @@ void TForm1::FinishQuiz()
     if (!scoreAndLock(10))
         return;
     ui->PageControl1->hide();
+    // Nothing else on the window takes the focus, so it would stay on the hidden tab row.
+    if (QWidget *focus = QApplication::focusWidget(); ui->PageControl1->isAncestorOf(focus))
+        focus->clearFocus();
     if (const auto verdict = quiz::verdictOf(m_score.value())) {
         ui->Panel1->setText(QString::fromStdString(verdict->text));
         ui->Panel1->repaint();

@@ -10,6 +10,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(applicationTitle(QCoreApplication::applicationFilePath()));
+    QGuiApplication::setDesktopFileName(QStringLiteral("ru.shkola.Testirovanie1"));
     setUpClassicLook(app);
     app.setWindowIcon(QIcon(QStringLiteral(":/icons/ru.shkola.Testirovanie1.png")));
 

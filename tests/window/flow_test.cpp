@@ -221,6 +221,15 @@ private slots:
         QCOMPARE(closer.message.verdictColour, QColor(0, 0, 0));
         for (const char *group : {"RadioGroup1", "RadioGroup2", "RadioGroup3"})
             QVERIFY(!window->get(group)->isEnabled());
+        // the focus left the hidden tab row: no key reaches the pages any more
+        window->form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window->form));
+        QCOMPARE(QApplication::focusWidget(), nullptr);
+        pressKey(Qt::Key_Left);
+        pressKey(Qt::Key_Tab, Qt::ControlModifier);
+        pressKey(Qt::Key_Tab);
+        pressKey(Qt::Key_Right);
+        QCOMPARE(window->pages()->currentIndex(), 9);
     }
 
     void negativeTotalLeavesThePanelEmpty()

@@ -211,6 +211,10 @@ private slots:
         QCOMPARE(accessible->role(), roles.value(kind));
         if (kind == "PictureBox")
             QVERIFY(!accessible->text(QAccessible::Name).isEmpty());
+        else if (kind == "QLineEdit")
+            QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Поле ввода ответа"));
+        else if (kind == "RadioGroup")
+            QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Варианты ответа"));
         else if (kind != "QLineEdit" && kind != "RadioGroup")
             QCOMPARE(accessible->text(QAccessible::Name), QString::fromUtf8(expected.text));
         if (auto *group = qobject_cast<RadioGroup *>(widget)) {
