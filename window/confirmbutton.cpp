@@ -1,5 +1,7 @@
 #include "confirmbutton.h"
 
+#include "lockedlook.h"
+
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -49,9 +51,6 @@ void ConfirmButton::paintEvent(QPaintEvent *)
     QStylePainter painter(this);
     QStyleOptionButton option;
     initStyleOption(&option);
-    if (!testAttribute(Qt::WA_ForceDisabled)) {
-        option.state |= QStyle::State_Enabled;
-        option.palette.setCurrentColorGroup(QPalette::Active);
-    }
+    keepLookOnLockedPage(option, this);
     painter.drawControl(QStyle::CE_PushButton, option);
 }

@@ -1,5 +1,7 @@
 #include "tickbox.h"
 
+#include "lockedlook.h"
+
 #include <QPainter>
 #include <QStyleOptionButton>
 
@@ -33,10 +35,7 @@ void TickBox::paintEvent(QPaintEvent *)
     QPainter painter(this);
     QStyleOptionButton option;
     initStyleOption(&option);
-    if (!testAttribute(Qt::WA_ForceDisabled)) {
-        option.state |= QStyle::State_Enabled;
-        option.palette.setCurrentColorGroup(QPalette::Active);
-    }
+    keepLookOnLockedPage(option, this);
 
     QStyleOptionButton indicator = option;
     const int size = style()->pixelMetric(QStyle::PM_IndicatorWidth, &option, this);
