@@ -1,0 +1,20 @@
+// The program's own start-up (as in window/main.cpp), ended at its first painted frame.
+#include "applicationtitle.h"
+#include "classiclook.h"
+#include "firstpaint.h"
+#include "form1.h"
+#include "score.h"
+
+int main(int argc, char *argv[])
+{
+    const bool allPages = wantsAllPages(argc, argv);
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(applicationTitle(QCoreApplication::applicationFilePath()));
+    setUpClassicLook(app);
+
+    quiz::Score score;
+    TForm1 form1(score);
+    FirstPaint watch(&form1, form1.findChild<QTabWidget *>(QStringLiteral("PageControl1")), allPages);
+    form1.show();
+    return app.exec();
+}
