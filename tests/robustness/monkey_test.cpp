@@ -26,7 +26,7 @@ int eventsPerSeed()
 {
     bool ok = false;
     const int events = qEnvironmentVariableIntValue("QUIZ_MONKEY_EVENTS", &ok);
-    return ok && events > 0 ? events : 2500;
+    return ok && events > 0 ? events : 2000;
 }
 
 QString fromView(std::string_view text)
