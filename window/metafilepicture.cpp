@@ -178,9 +178,10 @@ void MetafilePicture::parse(const QByteArray &data, qsizetype start, int objectC
     qint64 pointTotal = 0;
     int records = 0;
 
-    // The window extent lands on the last pixel column and row: pixel centres 0 .. size-1.
-    const double spanX = std::max(0, m_size.width() - 1);
-    const double spanY = std::max(0, m_size.height() - 1);
+    // The window extent spans the whole rectangle; filled with hard edges, a shape that reaches
+    // the extent's far end covers the last pixel column and row and nothing beyond.
+    const double spanX = m_size.width();
+    const double spanY = m_size.height();
 
     qsizetype pos = start;
     for (;;) {
@@ -248,8 +249,8 @@ void MetafilePicture::parse(const QByteArray &data, qsizetype start, int objectC
             return true;
         };
         auto map = [&](qint16 x, qint16 y) {
-            return QPointF(0.5 + double(x - originX) * spanX / extentX,
-                           0.5 + double(y - originY) * spanY / extentY);
+            return QPointF(double(x - originX) * spanX / extentX,
+                           double(y - originY) * spanY / extentY);
         };
         auto addShape = [&](QPainterPath path) {
             if (brush.style == Qt::NoBrush && pen.style == Qt::NoPen)
@@ -429,7 +430,9 @@ void MetafilePicture::draw(QPainter &painter, const QPoint &topLeft) const
     if (m_shapes.empty() || m_size.isEmpty())
         return;
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
+    // Played back as the classic desktop played metafiles: hard edges, which also keeps the
+    // pages with many shapes quick to paint.
+    painter.setRenderHint(QPainter::Antialiasing, false);
     painter.translate(topLeft);
     for (const Shape &shape : m_shapes) {
         painter.setPen(shape.pen);

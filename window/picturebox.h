@@ -2,6 +2,7 @@
 
 #include "picture.h"
 
+#include <QImage>
 #include <QWidget>
 
 #include <memory>
@@ -24,4 +25,5 @@ protected:
 
 private:
     std::unique_ptr<Picture> m_picture;
+    QImage m_shapes; // a metafile's shapes at the screen's resolution, drawn on the first paint
 };

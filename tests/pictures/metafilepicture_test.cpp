@@ -304,7 +304,7 @@ void MetafilePictureTest::unknownRecordsAreSkipped()
 
 void MetafilePictureTest::twoShapesFillTheirRectangle()
 {
-    // 200 x 100 pixels; the window maps onto pixel centres 0..199 and 0..99.
+    // 200 x 100 pixels: the window covers columns 0..199 and rows 0..99, and nothing more.
     MetafileWriter writer(0, 0, 200, 100, 96);
     writer.addShape({box(0, 0, 80, 100)}, Qt::red);
     writer.addShape({box(120, 0, 200, 100)}, Qt::blue);
@@ -410,8 +410,8 @@ void MetafilePictureTest::penOutlinesTheShape()
 
 void MetafilePictureTest::staysSharpAtHighDensity()
 {
-    // 1010 units at 960 per inch is 101 pixels; x = 505 maps to 50.5, a pixel's middle at 1x and
-    // a pixel boundary at 2x. Replayed as vectors, the 2x edge is crisp.
+    // 1010 units at 960 per inch is 101 pixels; x = 505 maps to 50.5, inside pixel 50 at 1x and
+    // on a device-pixel boundary at 2x. Replayed as vectors, the 2x edge falls at 2x precision.
     MetafileWriter writer(0, 0, 1010, 1010, 960);
     writer.addShape({box(0, 0, 505, 1010)}, Qt::red);
     const auto picture = load(writer.finish());
@@ -419,12 +419,15 @@ void MetafilePictureTest::staysSharpAtHighDensity()
     QCOMPARE(picture->naturalSize(), QSize(101, 101));
 
     const QImage single = render(*picture, QSize(101, 101), QPoint(0, 0));
-    QVERIFY(single.pixelColor(50, 50) != QColor(Qt::red));
-    QVERIFY(single.pixelColor(50, 50) != QColor(Qt::green));
+    QCOMPARE(single.pixelColor(49, 50), QColor(Qt::red));
+    QCOMPARE(single.pixelColor(51, 50), QColor(Qt::green));
 
     const QImage twice = render(*picture, QSize(101, 101), QPoint(0, 0), Qt::green, 2.0);
     QCOMPARE(twice.pixelColor(100, 100), QColor(Qt::red));
     QCOMPARE(twice.pixelColor(101, 100), QColor(Qt::green));
+    for (int y = 0; y < twice.height(); y += 10) // a hard edge: no blended pixels
+        for (int x = 0; x < twice.width(); ++x)
+            QVERIFY(twice.pixelColor(x, y) == QColor(Qt::red) || twice.pixelColor(x, y) == QColor(Qt::green));
 }
 
 QTEST_MAIN(MetafilePictureTest)
