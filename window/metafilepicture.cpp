@@ -1,6 +1,7 @@
 #include "metafilepicture.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QtEndian>
 
 #include <algorithm>
@@ -252,10 +253,9 @@ void MetafilePicture::parse(const QByteArray &data, qsizetype start, int objectC
             return QPointF(double(x - originX) * spanX / extentX,
                            double(y - originY) * spanY / extentY);
         };
-        auto addShape = [&](QPainterPath path) {
+        auto addShape = [&](std::vector<QPolygonF> rings) {
             if (brush.style == Qt::NoBrush && pen.style == Qt::NoPen)
                 return;
-            path.setFillRule(fillRule);
             QPen devicePen(Qt::NoPen);
             if (pen.style != Qt::NoPen) {
                 // Pen widths are logical units along x, as the format defines them.
@@ -265,7 +265,7 @@ void MetafilePicture::parse(const QByteArray &data, qsizetype start, int objectC
             }
             QBrush deviceBrush = brush.style == Qt::NoBrush ? QBrush(Qt::NoBrush)
                                                             : QBrush(brush.color, brush.style);
-            m_shapes.push_back({std::move(path), deviceBrush, devicePen});
+            m_shapes.push_back({std::move(rings), fillRule, deviceBrush, devicePen});
         };
         auto countPoints = [this, &pointTotal](quint64 count) {
             pointTotal += qint64(count);
@@ -382,10 +382,7 @@ void MetafilePicture::parse(const QByteArray &data, qsizetype start, int objectC
                 QPolygonF ring(count);
                 for (int i = 0; i < count; ++i)
                     ring[i] = map(s16(1 + 2 * i), s16(2 + 2 * i));
-                QPainterPath path;
-                path.addPolygon(ring);
-                path.closeSubpath();
-                addShape(std::move(path));
+                addShape({std::move(ring)});
             }
             break;
         }
@@ -400,7 +397,7 @@ void MetafilePicture::parse(const QByteArray &data, qsizetype start, int objectC
                 total += u16(1 + r);
             if (!needs(1 + quint64(rings) + 2 * total) || !countPoints(total))
                 return;
-            QPainterPath path;
+            std::vector<QPolygonF> polygons;
             quint64 at = 1 + quint64(rings);
             for (quint16 r = 0; r < rings; ++r) {
                 const int count = u16(1 + r);
@@ -408,13 +405,12 @@ void MetafilePicture::parse(const QByteArray &data, qsizetype start, int objectC
                     QPolygonF ring(count);
                     for (int i = 0; i < count; ++i)
                         ring[i] = map(s16(at + 2 * i), s16(at + 2 * i + 1));
-                    path.addPolygon(ring);
-                    path.closeSubpath();
+                    polygons.push_back(std::move(ring));
                 }
                 at += 2 * quint64(count);
             }
-            if (!path.isEmpty())
-                addShape(std::move(path));
+            if (!polygons.empty())
+                addShape(std::move(polygons));
             break;
         }
         default:
@@ -437,7 +433,18 @@ void MetafilePicture::draw(QPainter &painter, const QPoint &topLeft) const
     for (const Shape &shape : m_shapes) {
         painter.setPen(shape.pen);
         painter.setBrush(shape.brush);
-        painter.drawPath(shape.path);
+        if (shape.rings.size() == 1) {
+            painter.drawPolygon(shape.rings.front(), shape.rule);
+            continue;
+        }
+        // Built for the moment only: a path keeps a converted copy of itself once drawn.
+        QPainterPath path;
+        path.setFillRule(shape.rule);
+        for (const QPolygonF &ring : shape.rings) {
+            path.addPolygon(ring);
+            path.closeSubpath();
+        }
+        painter.drawPath(path);
     }
     painter.restore();
 }

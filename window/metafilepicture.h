@@ -4,7 +4,7 @@
 
 #include <QBrush>
 #include <QByteArray>
-#include <QPainterPath>
+#include <QPolygonF>
 #include <QPen>
 
 #include <vector>
@@ -48,7 +48,8 @@ public:
 private:
     struct Shape
     {
-        QPainterPath path; // in pixels of the natural-size rectangle
+        std::vector<QPolygonF> rings; // closed, in pixels of the natural-size rectangle
+        Qt::FillRule rule;
         QBrush brush;
         QPen pen;
     };
