@@ -109,32 +109,35 @@ QByteArray resource(const QString &name)
     return file.readAll();
 }
 
-// Ours and Qt's reader decode the same file in turn, so that both see the same machine load.
-// Ours is timed as it runs at a picture's first paint, its header read when the window was built;
-// Qt's reader has to read the header as well.
-void jpegDecoding(benchmark::State &state, const QString &name)
+// The decoding done at a picture's first paint; its header was read when the window was built.
+void ourJpeg(benchmark::State &state, const QString &name)
 {
-    QByteArray data = resource(name);
-    double ours = 0, qt = 0;
+    const QByteArray data = resource(name);
     for (auto _ : state) {
         auto picture = JpegPicture::fromData(data, name);
-        auto start = Clock::now();
+        const auto start = Clock::now();
         const QImage &image = picture->image();
-        ours += seconds(start);
-
-        start = Clock::now();
-        QBuffer buffer(&data);
-        QImageReader reader(&buffer, "jpeg");
-        const QImage theirs = reader.read();
-        qt += seconds(start);
-
-        if (image.isNull() || theirs.isNull())
+        state.SetIterationTime(seconds(start));
+        if (image.isNull())
             state.SkipWithError("not decoded");
         benchmark::DoNotOptimize(image.constBits());
-        benchmark::DoNotOptimize(theirs.constBits());
     }
-    state.counters["ours_ms"] = benchmark::Counter(ours * 1e3, benchmark::Counter::kAvgIterations);
-    state.counters["qt_ms"] = benchmark::Counter(qt * 1e3, benchmark::Counter::kAvgIterations);
+}
+
+// Qt's reader has to read the header as well.
+void qtJpeg(benchmark::State &state, const QString &name)
+{
+    QByteArray data = resource(name);
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        QBuffer buffer(&data);
+        QImageReader reader(&buffer, "jpeg");
+        const QImage image = reader.read();
+        state.SetIterationTime(seconds(start));
+        if (image.isNull())
+            state.SkipWithError("not decoded");
+        benchmark::DoNotOptimize(image.constBits());
+    }
 }
 
 const QString millionCharacters(1'000'000, u'x');
@@ -217,7 +220,7 @@ void bareTypeIntoMillion(benchmark::State &state)
     typeIntoMillion(state, window, edit);
 }
 
-// Keeps the median of each benchmark's repetitions, in milliseconds, and of its counters.
+// Keeps the median of each benchmark's repetitions, in milliseconds.
 class Collector : public benchmark::ConsoleReporter
 {
 public:
@@ -231,8 +234,6 @@ public:
                 const std::string &name = run.run_name.function_name;
                 milliseconds[name] = run.GetAdjustedRealTime() * 1e3
                     / benchmark::GetTimeUnitMultiplier(run.time_unit);
-                for (const auto &[counter, value] : run.counters)
-                    milliseconds[name + "." + counter] = value;
             }
         }
     }
@@ -257,8 +258,10 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     setUpClassicLook(app);
 
+    // bench/run interleaves the repetitions of all benchmarks at random, so that a spell of load
+    // from elsewhere does not fall on one figure alone.
     const auto median = [](benchmark::internal::Benchmark *b) {
-        b->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+        b->Repetitions(7)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
     };
     for (int page = 1; page <= 10; ++page) {
         median(benchmark::RegisterBenchmark(("first_paint/page" + std::to_string(page)).c_str(), firstPaint, page)
@@ -275,8 +278,11 @@ int main(int argc, char *argv[])
     });
     for (const QString &name : jpegs) {
         const std::string label = QFileInfo(name).baseName().toStdString();
-        median(benchmark::RegisterBenchmark(("jpeg/" + label).c_str(), jpegDecoding, name)
-                   ->MinTime(0.1)->Repetitions(9));
+        // Not both in one loop: each would leave the allocator in a state that slows the other.
+        median(benchmark::RegisterBenchmark(("jpeg_ours/" + label).c_str(), ourJpeg, name)
+                   ->UseManualTime()->MinTime(0.05));
+        median(benchmark::RegisterBenchmark(("jpeg_qt/" + label).c_str(), qtJpeg, name)
+                   ->UseManualTime()->MinTime(0.05));
     }
     median(benchmark::RegisterBenchmark("million_pasted/quiz", millionPasted)->UseManualTime()->Iterations(1));
     median(benchmark::RegisterBenchmark("million_pasted/bare", bareMillionPasted)->UseManualTime()->Iterations(1));
@@ -311,8 +317,7 @@ int main(int argc, char *argv[])
     }
     for (const QString &name : jpegs) {
         const std::string label = QFileInfo(name).baseName().toStdString();
-        const double ours = results["jpeg/" + label + ".ours_ms"];
-        const double qt = results["jpeg/" + label + ".qt_ms"];
+        const double ours = results["jpeg_ours/" + label], qt = results["jpeg_qt/" + label];
         const QSize size = QImageReader(QStringLiteral(":/pictures/") + name).size();
         if (!std::isnan(ours) && !std::isnan(qt))
             printRow("JPEG decode, " + label + " (" + std::to_string(size.width()) + "x"
