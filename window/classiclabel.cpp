@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 QStringList classicWrap(const QString &text, const QFontMetrics &metrics, int width)
 {
     QStringList lines;
@@ -23,7 +25,12 @@ QStringList classicWrap(const QString &text, const QFontMetrics &metrics, int wi
                 lines << line;
             line = run;
         } else {
-            qsizetype fit = 0;
+            // Start from the count the free width suggests, then settle it by measuring.
+            const int room = width - metrics.horizontalAdvance(line);
+            qsizetype fit = std::clamp<qsizetype>(room / std::max(1, metrics.horizontalAdvance(u' ')),
+                                                  0, run.size());
+            while (fit > 0 && metrics.horizontalAdvance(line + run.left(fit)) > width)
+                --fit;
             while (fit < run.size() && metrics.horizontalAdvance(line + run.left(fit + 1)) <= width)
                 ++fit;
             lines << line + run.left(fit);
@@ -54,13 +61,27 @@ void ClassicLabel::setText(const QString &text)
 
 QStringList ClassicLabel::lines() const
 {
-    return classicWrap(text(), fontMetrics(), width());
+    if (m_wrappedText != text() || m_wrappedFont != font() || m_wrappedWidth != width()) {
+        m_lines = classicWrap(text(), fontMetrics(), width());
+        m_wrappedText = text();
+        m_wrappedFont = font();
+        m_wrappedWidth = width();
+    }
+    return m_lines;
 }
 
+// Waits for the first show: by then the font is the final one, and the text is wrapped once
+// instead of for every property the form sets.
 void ClassicLabel::fitHeight()
 {
-    if (m_autoHeight)
+    if (m_autoHeight && isVisible())
         resize(width(), int(lines().size()) * fontMetrics().height());
+}
+
+void ClassicLabel::showEvent(QShowEvent *event)
+{
+    QLabel::showEvent(event);
+    fitHeight();
 }
 
 void ClassicLabel::changeEvent(QEvent *event)

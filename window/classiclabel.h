@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QLabel>
 #include <QStringList>
 
@@ -27,6 +28,7 @@ public:
     QStringList lines() const;
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
 
@@ -34,4 +36,8 @@ private:
     void fitHeight();
 
     bool m_autoHeight = false;
+    mutable QStringList m_lines;
+    mutable QString m_wrappedText;
+    mutable QFont m_wrappedFont;
+    mutable int m_wrappedWidth = -1;
 };
