@@ -130,7 +130,7 @@ const QString cyrillic = QStringLiteral("абвгдеёжзийклмнопрс�
 class Attempt
 {
 public:
-    Attempt(std::mt19937 &random) : m_random(random), m_closer(random)
+    explicit Attempt(std::mt19937 &random) : m_random(random), m_closer(random)
     {
         for (int page = 1; page <= 10; ++page)
             m_locked << QStringList();
