@@ -34,6 +34,8 @@ QFont pixelFont(const QString &family, int pixels, bool bold = false)
 TForm1::TForm1(quiz::Score &score, QWidget *parent)
     : QWidget(parent), ui(new Ui::TForm1), m_score(score)
 {
+    // Set before the controls exist, so that they take it as they are made.
+    setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
     ui->setupUi(this);
     setUpFonts();
     setUpLockedLook();
@@ -71,7 +73,6 @@ void TForm1::setUpFonts()
 {
     const QString sans = QStringLiteral("MS Sans Serif");
     const QString serif = QStringLiteral("Times New Roman");
-    setFont(pixelFont(sans, 11));
     ui->Label28->setFont(pixelFont(serif, 48));
     // Every control on the pages takes this one from the page area.
     ui->PageControl1->setFont(pixelFont(serif, 19));
