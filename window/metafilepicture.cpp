@@ -1,5 +1,7 @@
 #include "metafilepicture.h"
 
+#include "metafileformat.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QtEndian>
@@ -12,28 +14,10 @@
 
 namespace {
 
-enum : quint16 {
-    EndOfFile = 0x0000,
-    SetWindowOrg = 0x020B,
-    SetWindowExt = 0x020C,
-    SetMapMode = 0x0103,
-    SetPolyFillMode = 0x0106,
-    CreateBrushIndirect = 0x02FC,
-    CreatePenIndirect = 0x02FA,
-    CreateFontIndirect = 0x02FB,
-    CreatePalette = 0x00F7,
-    CreatePatternBrush = 0x01F9,
-    DibCreatePatternBrush = 0x0142,
-    CreateRegion = 0x06FF,
-    SelectObject = 0x012D,
-    DeleteObject = 0x01F0,
-    Polygon = 0x0324,
-    PolyPolygon = 0x0538,
-};
+using namespace MetafileFormat;
 
-constexpr quint32 placeableMagic = 0x9AC6CDD7;
-constexpr qsizetype placeableBytes = 22;
-constexpr qsizetype metaHeaderBytes = 18;
+constexpr qsizetype placeableBytes = placeableHeaderBytes;
+constexpr qsizetype metaHeaderBytes = metaHeaderWords * 2;
 
 qint64 roundedDivision(qint64 n, qint64 d)
 {

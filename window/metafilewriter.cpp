@@ -1,5 +1,7 @@
 #include "metafilewriter.h"
 
+#include "metafileformat.h"
+
 #include <QtEndian>
 
 #include <algorithm>
@@ -8,24 +10,11 @@
 
 namespace {
 
-enum : quint16 {
-    SetWindowOrg = 0x020B,
-    SetWindowExt = 0x020C,
-    SetMapMode = 0x0103,
-    SetPolyFillMode = 0x0106,
-    CreateBrushIndirect = 0x02FC,
-    CreatePenIndirect = 0x02FA,
-    SelectObject = 0x012D,
-    DeleteObject = 0x01F0,
-    Polygon = 0x0324,
-    PolyPolygon = 0x0538,
-};
+using namespace MetafileFormat;
 
 constexpr quint16 anisotropic = 8;
 constexpr quint16 solidStyle = 0;
 constexpr quint16 nullPenStyle = 5;
-constexpr qsizetype placeableHeaderBytes = 22;
-constexpr quint16 metaHeaderWords = 9;
 
 qint16 coordinate(int value)
 {
@@ -186,7 +175,7 @@ QByteArray MetafileWriter::finish() const
         p16(quint16(v >> 16));
     };
 
-    const quint16 words[10] = {0xCDD7, 0x9AC6, 0, quint16(m_left), quint16(m_top),
+    const quint16 words[10] = {quint16(placeableMagic & 0xFFFF), quint16(placeableMagic >> 16), 0, quint16(m_left), quint16(m_top),
                                quint16(m_right), quint16(m_bottom), m_unitsPerInch, 0, 0};
     quint16 checksum = 0;
     for (quint16 w : words) {

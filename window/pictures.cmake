@@ -7,6 +7,7 @@ add_library(quizpictures STATIC
     ${CMAKE_CURRENT_LIST_DIR}/picture.cpp ${CMAKE_CURRENT_LIST_DIR}/picture.h
     ${CMAKE_CURRENT_LIST_DIR}/jpegpicture.cpp ${CMAKE_CURRENT_LIST_DIR}/jpegpicture.h
     ${CMAKE_CURRENT_LIST_DIR}/metafilepicture.cpp ${CMAKE_CURRENT_LIST_DIR}/metafilepicture.h
+    ${CMAKE_CURRENT_LIST_DIR}/metafileformat.h
     ${CMAKE_CURRENT_LIST_DIR}/metafilewriter.cpp ${CMAKE_CURRENT_LIST_DIR}/metafilewriter.h
     ${CMAKE_CURRENT_LIST_DIR}/picturebox.cpp ${CMAKE_CURRENT_LIST_DIR}/picturebox.h
 )
