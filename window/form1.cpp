@@ -74,8 +74,7 @@ void TForm1::setUpFonts()
     const QString sans = QStringLiteral("MS Sans Serif");
     const QString serif = QStringLiteral("Times New Roman");
     ui->Label28->setFont(pixelFont(serif, 48));
-    // Every control on the pages takes this one from the page area.
-    ui->PageControl1->setFont(pixelFont(serif, 19));
+    // The page area brings its own, which every control on the pages takes.
     ui->Panel1->setFont(pixelFont(sans, 11, true));
 }
 
