@@ -207,6 +207,20 @@ void drawShoe(QPainter &p, QPointF heel, double length, bool towardsRight, const
     p.restore();
 }
 
+void softShadow(QPainter &p, QPointF centre, double rx, double ry, int alpha)
+{
+    QRadialGradient g(QPointF(0, 0), 1);
+    g.setColorAt(0, QColor(0, 0, 0, alpha));
+    g.setColorAt(1, QColor(0, 0, 0, 0));
+    p.save();
+    p.translate(centre);
+    p.scale(rx, ry);
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawEllipse(QPointF(0, 0), 1.0, 1.0);
+    p.restore();
+}
+
 QPainterPath roundedRect(const QRectF &r, double radius)
 {
     QPainterPath path;

@@ -57,6 +57,9 @@ void drawLimb(QPainter &p, const QList<QPointF> &points, double width);
 void drawGlove(QPainter &p, QPointF at, double radius);
 void drawShoe(QPainter &p, QPointF heel, double length, bool towardsRight, const QColor &colour = QColor(200, 30, 30));
 
+// A soft elliptic shadow, darkest at its centre.
+void softShadow(QPainter &p, QPointF centre, double rx, double ry, int alpha = 80);
+
 QPainterPath roundedRect(const QRectF &r, double radius);
 
 } // namespace art

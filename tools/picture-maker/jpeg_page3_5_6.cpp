@@ -29,26 +29,12 @@ QLinearGradient steel(double x0, double x1, double y = 0)
     return g;
 }
 
-void softShadow(QPainter &p, QPointF centre, double rx, double ry, int alpha = 80)
-{
-    QRadialGradient g(QPointF(0, 0), 1);
-    g.setColorAt(0, QColor(0, 0, 0, alpha));
-    g.setColorAt(1, QColor(0, 0, 0, 0));
-    p.save();
-    p.translate(centre);
-    p.scale(rx, ry);
-    p.setPen(Qt::NoPen);
-    p.setBrush(g);
-    p.drawEllipse(QPointF(0, 0), 1.0, 1.0);
-    p.restore();
-}
-
 // A steel pot: `body` is the side wall from rim to base.
 void pot(QPainter &p, const QRectF &body, bool withLid, bool longHandle)
 {
     const QPen edge(QColor(70, 75, 80), 0.7);
     const double rimH = body.width() * 0.16;
-    softShadow(p, QPointF(body.center().x() + 4, body.bottom()), body.width() * 0.62, rimH * 0.8);
+    art::softShadow(p, QPointF(body.center().x() + 4, body.bottom()), body.width() * 0.62, rimH * 0.8);
     p.setPen(edge);
     // side handles or one long handle
     p.setBrush(steel(body.left() - 12, body.right() + 12));
@@ -101,7 +87,7 @@ void pot(QPainter &p, const QRectF &body, bool withLid, bool longHandle)
 void bowl(QPainter &p, QPointF centre, double width, const QColor &colour)
 {
     const double h = width * 0.45;
-    softShadow(p, centre + QPointF(3, h * 0.66), width * 0.55, h * 0.22);
+    art::softShadow(p, centre + QPointF(3, h * 0.66), width * 0.55, h * 0.22);
     QPainterPath body;
     body.moveTo(centre.x() - width / 2, centre.y());
     body.cubicTo(centre.x() - width / 2, centre.y() + h * 0.9, centre.x() + width / 2, centre.y() + h * 0.9,
@@ -125,7 +111,7 @@ void spoon(QPainter &p, QPointF bowlAt, double angle, double length)
     p.save();
     p.translate(bowlAt);
     p.rotate(angle);
-    softShadow(p, QPointF(length * 0.45, 3), length * 0.55, 3.5, 60);
+    art::softShadow(p, QPointF(length * 0.45, 3), length * 0.55, 3.5, 60);
     p.setPen(QPen(QColor(80, 85, 90), 0.5));
     p.setBrush(steel(-4, 4, 0));
     QPainterPath handle;
@@ -150,7 +136,7 @@ void spoon(QPainter &p, QPointF bowlAt, double angle, double length)
 
 void colanderWithSpaghetti(QPainter &p, const QRectF &r)
 {
-    softShadow(p, QPointF(r.center().x() + 4, r.top() + r.height() * 0.78), r.width() * 0.5, 7);
+    art::softShadow(p, QPointF(r.center().x() + 4, r.top() + r.height() * 0.78), r.width() * 0.5, 7);
     p.setPen(QPen(QColor(70, 75, 80), 0.7));
     p.setBrush(steel(r.left() - 10, r.right() + 10));
     for (int side : {-1, 1}) {
@@ -249,7 +235,7 @@ void cookware(QPainter &p)
 void shapeBoard(QPainter &p)
 {
     const QRectF board(8, 22, 282, 226);
-    softShadow(p, QPointF(board.center().x() + 6, board.bottom() + 2), board.width() * 0.55, 14, 70);
+    art::softShadow(p, QPointF(board.center().x() + 6, board.bottom() + 2), board.width() * 0.55, 14, 70);
     p.fillRect(board.translated(4, 5), QColor(0, 0, 0, 40));
     // the board's face is the wood clip art laid sideways
     p.save();
@@ -303,7 +289,7 @@ void shapeBoard(QPainter &p)
     const QPointF recesses[] = {{48, 80}, {115, 80}, {182, 80}, {249, 80}, {48, 190}, {115, 190}, {182, 190}, {249, 190}};
 
     auto knob = [&p](QPointF at) {
-        softShadow(p, at + QPointF(2, 3), 8, 6, 90);
+        art::softShadow(p, at + QPointF(2, 3), 8, 6, 90);
         QRadialGradient g(at + QPointF(-2, -2), 7);
         g.setColorAt(0, QColor(250, 225, 180));
         g.setColorAt(1, QColor(175, 120, 60));
@@ -377,7 +363,7 @@ void gymnast(QPainter &p)
     p.setPen(QPen(QColor(250, 250, 255), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(QColor(45, 100, 200));
     p.drawPolygon(matTop);
-    softShadow(p, QPointF(130, 446), 70, 12, 110);
+    art::softShadow(p, QPointF(130, 446), 70, 12, 110);
 
     const QColor skin(242, 200, 170);
     const QColor skinShade(215, 165, 135);
@@ -528,7 +514,7 @@ void hares(QPainter &p)
             t.drawLine(a, a + (up ? QPointF(1.6, 1.6) : QPointF(1.6, -1.6)));
         }
         t.end();
-        softShadow(p, QPointF(hare.box.center().x(), hare.box.bottom() - 4), hare.box.width() * 0.45, 6);
+        art::softShadow(p, QPointF(hare.box.center().x(), hare.box.bottom() - 4), hare.box.width() * 0.45, 6);
         p.save();
         if (hare.mirrored) {
             p.translate(hare.box.center().x() * 2, 0);
@@ -573,7 +559,7 @@ void kitten(QPainter &p)
         p.setPen(QPen(QColor(40 + g / 4, g, 30), 0.6 + y / 150));
         p.drawLine(QPointF(x, y), QPointF(x + random.range(-3, 3), y - h));
     }
-    softShadow(p, QPointF(104, 128), 70, 7, 90);
+    art::softShadow(p, QPointF(104, 128), 70, 7, 90);
     // a kitten in mid-stride to the right: legs reaching out front and back, tail up
     auto stroked = [](const QPainterPath &line, double width) {
         QPainterPathStroker stroker;

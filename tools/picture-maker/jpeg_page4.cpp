@@ -15,20 +15,6 @@ namespace {
 constexpr double pi = std::numbers::pi;
 const QColor ink(25, 25, 30);
 
-void floorShadow(QPainter &p, QPointF centre, double rx, double ry)
-{
-    QRadialGradient g(QPointF(0, 0), 1);
-    g.setColorAt(0, QColor(0, 0, 0, 60));
-    g.setColorAt(1, QColor(0, 0, 0, 0));
-    p.save();
-    p.translate(centre);
-    p.scale(rx, ry);
-    p.setPen(Qt::NoPen);
-    p.setBrush(g);
-    p.drawEllipse(QPointF(0, 0), 1.0, 1.0);
-    p.restore();
-}
-
 // A pencil from its point `tip` to its far end, `width` across; eraser and ferrule at the end.
 void pencil(QPainter &p, QPointF tip, QPointF end, double width, const QColor &body = QColor(250, 195, 20),
             bool eraser = true)
@@ -115,7 +101,7 @@ void musicNote(QPainter &p, QPointF at, double size)
 
 void notepad(QPainter &p)
 {
-    floorShadow(p, QPointF(60, 109), 38, 5);
+    art::softShadow(p, QPointF(60, 109), 38, 5, 60);
     // the big pencil over its shoulder, behind the pad
     pencil(p, QPointF(3, 78), QPointF(125, 6), 16);
     // legs walking
@@ -144,7 +130,7 @@ void notepad(QPainter &p)
 
 void pencilStub(QPainter &p)
 {
-    floorShadow(p, QPointF(44, 122), 30, 4);
+    art::softShadow(p, QPointF(44, 122), 30, 4, 60);
     musicNote(p, QPointF(10, 30), 13);
     musicNote(p, QPointF(74, 18), 11);
     p.save();
@@ -168,7 +154,7 @@ void pencilStub(QPainter &p)
 
 void exerciseBook(QPainter &p)
 {
-    floorShadow(p, QPointF(37, 123), 26, 4);
+    art::softShadow(p, QPointF(37, 123), 26, 4, 60);
     art::drawLimb(p, {QPointF(28, 92), QPointF(26, 106), QPointF(22, 116)}, 3.0);
     art::drawLimb(p, {QPointF(46, 92), QPointF(48, 106), QPointF(52, 116)}, 3.0);
     art::drawShoe(p, QPointF(22, 117), 12, false);
@@ -220,7 +206,7 @@ void writingPencil(QPainter &p)
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(QColor(60, 60, 70), 2.2, Qt::SolidLine, Qt::RoundCap));
     p.drawPath(wave);
-    floorShadow(p, QPointF(70, 106), 40, 5);
+    art::softShadow(p, QPointF(70, 106), 40, 5, 60);
     pencil(p, QPointF(40, 100), QPointF(118, 8), 24, QColor(60, 170, 240));
     // face on the body, turned towards its line
     art::drawFace(p, QPointF(78, 54), 22, true, -0.6);
@@ -232,7 +218,7 @@ void writingPencil(QPainter &p)
 
 void notebook(QPainter &p)
 {
-    floorShadow(p, QPointF(46, 123), 30, 4);
+    art::softShadow(p, QPointF(46, 123), 30, 4, 60);
     art::drawLimb(p, {QPointF(36, 94), QPointF(34, 106), QPointF(30, 116)}, 3.0);
     art::drawLimb(p, {QPointF(56, 94), QPointF(58, 106), QPointF(62, 116)}, 3.0);
     art::drawShoe(p, QPointF(30, 117), 12, false);
@@ -265,7 +251,7 @@ void notebook(QPainter &p)
 void scissors(QPainter &p)
 {
     const QPointF pivot(64, 66);
-    floorShadow(p, QPointF(64, 114), 50, 4);
+    art::softShadow(p, QPointF(64, 114), 50, 4, 60);
     auto blade = [&](QPointF handle, QPointF tip) {
         const QPointF d = tip - pivot;
         const double len = std::hypot(d.x(), d.y());
