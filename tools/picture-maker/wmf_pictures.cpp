@@ -146,18 +146,87 @@ Drawing rootVegetable(QSizeF size) // Image24, 105 x 186
     return d;
 }
 
+// A rose leaflet from `base` to `tip`: a toothed oval outline, its midrib and side veins.
+Drawing leaflet(QPointF base, QPointF tip, double width, QColor colour)
+{
+    const QPointF d = tip - base;
+    const double len = std::hypot(d.x(), d.y());
+    const QPointF along = d / len, across(-along.y(), along.x());
+    auto at = [&](double t, double side) { return base + d * t + across * side; };
+    // Widest a little below the middle; each tooth points towards the tip.
+    auto half = [&](double t) { return width / 2 * std::pow(std::sin(std::numbers::pi * t), 0.8) * (1.05 - 0.2 * t); };
+    constexpr int teeth = 7;
+    QPolygonF outline;
+    outline << base;
+    for (int side : {1, -1}) {
+        for (int i = 1; i <= 2 * teeth; ++i) {
+            const int k = side > 0 ? i : 2 * teeth + 1 - i;
+            const double t = double(k) / (2 * teeth + 1);
+            const double tooth = k % 2 == 1 ? 1.0 : 1.0 + 0.9 / teeth;
+            outline << at(t + (k % 2 == 0 ? 0.02 : 0.0), side * half(t) * tooth);
+        }
+        if (side > 0)
+            outline << tip;
+    }
+    QPainterPath body;
+    body.addPolygon(outline);
+    body.closeSubpath();
+    Drawing art;
+    art.add(body, colour);
+    const QColor vein = colour.lighter(150);
+    QPainterPath midrib(base);
+    midrib.lineTo(at(0.9, 0));
+    art.add(stroke(midrib, std::max(1.0, width / 14)), vein);
+    for (int i = 1; i <= 4; ++i) {
+        const double t = 0.14 + i * 0.16;
+        for (int side : {1, -1}) {
+            QPainterPath v(at(t, 0));
+            v.quadTo(at(t + 0.06, side * half(t) * 0.4), at(t + 0.14, side * half(t + 0.14) * 0.78));
+            art.add(stroke(v, std::max(0.7, width / 22)), vein);
+        }
+    }
+    art.add(stroke(body, std::max(0.9, width / 16)), colour.darker(230));
+    return art;
+}
+
+// A rose leaf: a leaf stalk with pairs of leaflets and one at its end.
+Drawing roseLeaf(QPointF base, QPointF end, double size, int pairs, QColor colour)
+{
+    Drawing d;
+    const QPointF dir = (end - base) / std::hypot((end - base).x(), (end - base).y());
+    const QPointF across(-dir.y(), dir.x());
+    d.add(stroke(curve(base, base + (end - base) * 0.3, base + (end - base) * 0.7, end), size * 0.09), colour.darker(150));
+    for (int i = 0; i < pairs; ++i) {
+        const QPointF on = base + (end - base) * (0.35 + 0.55 * i / std::max(1, pairs));
+        const double s = size * (0.75 + 0.15 * i);
+        for (int side : {1, -1})
+            d.append(leaflet(on, on + (dir * 0.55 + across * side) * s * 0.85, s * 0.55, colour));
+    }
+    d.append(leaflet(end, end + dir * size, size * 0.62, colour));
+    return d;
+}
+
 Drawing rose(QSizeF) // Image25, 364 x 527; only columns 64-313 and rows 0-257 show
 {
     // The bloom, its sepals and the top of the stem must lie in the part the page shows; the
-    // tag "7" (248-297, 212-241) falls on the right-hand leaf, right of the stem.
+    // tag "7" (248-297, 212-241) falls on a leaf right of the stem.
     Drawing d;
-    const QColor stem(24, 100, 40), leafGreen(30, 125, 50);
-    d.add(stroke(curve(QPointF(188, 170), QPointF(184, 300), QPointF(176, 420), QPointF(182, 527)), 12), stem);
-    d.append(leaf(QPointF(180, 420), QPointF(262, 380), 36, leafGreen, 0.1));
-    d.append(leaf(QPointF(179, 470), QPointF(104, 444), 32, leafGreen, -0.1));
-    d.append(art("unsorted/rosa2").fitted(QRectF(72, 4, 230, 356)));
-    for (const auto &[tipX, tipY] : {std::pair{150.0, 218.0}, {190.0, 228.0}, {232.0, 214.0}})
-        d.append(leaf(QPointF(190, 186), QPointF(tipX, tipY), 14, QColor(20, 110, 45), 0.05));
+    const QColor stem(24, 100, 40), leafGreen(36, 128, 48);
+    d.add(stroke(curve(QPointF(188, 170), QPointF(184, 300), QPointF(176, 420), QPointF(182, 527)), 9), stem);
+    for (const auto &[y, side] : {std::pair{300.0, 1}, {350.0, -1}, {450.0, 1}, {500.0, -1}}) {
+        const double x = 183 + side * 4;
+        d.add(polygon({{x, y - 7}, {x + side * 9, y - 9}, {x, y + 2}}), stem);
+    }
+    d.append(roseLeaf(QPointF(186, 262), QPointF(236, 234), 52, 1, leafGreen));
+    d.append(roseLeaf(QPointF(185, 240), QPointF(140, 222), 44, 1, leafGreen));
+    d.append(roseLeaf(QPointF(181, 420), QPointF(236, 384), 50, 2, leafGreen));
+    d.append(roseLeaf(QPointF(179, 470), QPointF(128, 440), 46, 2, leafGreen));
+    // The bloom from the clip art, without the clip art's own leaves.
+    const Drawing &bloom = art("unsorted/rosa2");
+    d.append(bloom.filtered([](const Shape &s) { return !isGreen(s.colour); }).fitted(QRectF(72, 4, 230, 356), bloom.bounds()));
+    // Sepals curling down from under the bloom.
+    for (const auto &[tipX, tipY] : {std::pair{146.0, 206.0}, {172.0, 214.0}, {206.0, 214.0}, {232.0, 204.0}})
+        d.append(leaf(QPointF(189, 184), QPointF(tipX, tipY), 9, QColor(20, 110, 45), 0.1));
     return d;
 }
 
@@ -443,15 +512,27 @@ Drawing wickerBasket(const QRectF &target)
 Drawing fruitBaskets(QSizeF) // Image38, 328 x 247
 {
     Drawing d;
-    // Checked cloth; at the left it stops above the peach below on the page.
-    const QPainterPath cloth = polygon({{0, 150}, {328, 128}, {328, 247}, {160, 247}, {140, 205}, {0, 205}});
+    // A checked cloth spread corner first, seen from above and in front, so its checks run in
+    // perspective; its front left edge stays above the peach below on the page.
+    const QPointF left(0, 180), back(120, 92), right(350, 128), front(238, 247);
+    QTransform onCloth;
+    QTransform::quadToQuad(QPolygonF({{0, 0}, {1, 0}, {1, 1}, {0, 1}}), QPolygonF({left, back, right, front}), onCloth);
+    const QPainterPath cloth = polygon({left, back, right, front}).intersected(polygon({{0, 0}, {328, 0}, {328, 247}, {0, 247}}));
     d.add(cloth, QColor(250, 250, 250));
-    QPainterPath checks;
-    for (int row = 0; row < 8; ++row)
-        for (int col = 0; col < 24; ++col)
+    constexpr int checks = 9;
+    QPainterPath red;
+    for (int row = 0; row < checks; ++row)
+        for (int col = 0; col < checks; ++col)
             if ((row + col) % 2 == 0)
-                checks.addRect(QRectF(col * 15 - 10 + row * 2, 120 + row * 16, 15, 16));
-    d.add(checks.intersected(cloth), QColor(210, 40, 40));
+                red.addPolygon(onCloth.map(QPolygonF(QRectF(double(col) / checks, double(row) / checks, 1.0 / checks, 1.0 / checks))));
+    const QPainterPath redChecks = red.intersected(cloth);
+    d.add(redChecks, QColor(210, 40, 40));
+    // The baskets' shadows on the cloth.
+    QPainterPath shadows = ellipse(QPointF(98, 194), 82, 10);
+    shadows.addPath(ellipse(QPointF(262, 201), 50, 8));
+    shadows = shadows.intersected(cloth);
+    d.add(shadows, QColor(205, 195, 195));
+    d.add(shadows.intersected(redChecks), QColor(150, 28, 28));
     d.add(stroke(cloth, 1.5), QColor(150, 30, 30));
 
     const Drawing &orange = art("food/fruit/orange_simple");
@@ -461,7 +542,7 @@ Drawing fruitBaskets(QSizeF) // Image38, 328 x 247
     for (const auto &[x, y] : {std::pair{36.0, 66.0}, {76.0, 54.0}, {118.0, 62.0}, {56.0, 86.0}, {98.0, 84.0}, {140.0, 84.0}})
         d.append(orange.fitted(QRectF(x - 26, y - 26, 52, 52)));
     d.append(banana.fitted(QRectF(40, 30, 110, 70)).transformed(rotationAbout(QPointF(95, 65), 15)));
-    d.append(wickerBasket(QRectF(4, 40, 180, 170)));
+    d.append(wickerBasket(QRectF(10, 34, 172, 162)));
     // Small basket of red fruit.
     for (const auto &[x, y] : {std::pair{236.0, 118.0}, {258.0, 110.0}, {280.0, 118.0}, {248.0, 130.0}, {270.0, 130.0}}) {
         d.add(stroke(curve(QPointF(x, y - 10), QPointF(x + 2, y - 20), QPointF(x + 6, y - 26), QPointF(x + 10, y - 30)), 2),
