@@ -35,22 +35,54 @@ QImage ConfirmButton::tickGlyph()
     return glyph;
 }
 
+bool ConfirmButton::isDefaultKey(const QKeyEvent *event)
+{
+    // Meta, the keypad and the layout group do not count: they never stopped Enter.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    return enter &&
+           !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+}
+
 // Enter with Shift, Ctrl or Alt presses nothing, the button included.
 void ConfirmButton::keyPressEvent(QKeyEvent *event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+    if (enter && !isDefaultKey(event)) {
         event->ignore();
         return;
     }
     QPushButton::keyPressEvent(event);
 }
 
+// The style's label puts too little room after the icon; the classic button leaves 4 pixels
+// between glyph and caption and centres the pair.
 void ConfirmButton::paintEvent(QPaintEvent *)
 {
     QStylePainter painter(this);
     QStyleOptionButton option;
     initStyleOption(&option);
     keepLookOnLockedPage(option, this);
-    painter.drawControl(QStyle::CE_PushButton, option);
+    painter.drawControl(QStyle::CE_PushButtonBevel, option);
+
+    QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    if (option.state & (QStyle::State_On | QStyle::State_Sunken))
+        area.translate(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
+                       style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
+    constexpr int glyphSize = 18;
+    constexpr int spacing = 4;
+    const int pairWidth = glyphSize + spacing + option.fontMetrics.horizontalAdvance(option.text);
+    const int left = area.x() + (area.width() - pairWidth) / 2;
+    painter.drawImage(QPoint(left, area.y() + (area.height() - glyphSize) / 2), tickGlyph());
+    const QRect textArea(left + glyphSize + spacing, area.y(),
+                         area.right() - (left + glyphSize + spacing) + 1, area.height());
+    painter.drawItemText(textArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic,
+                         option.palette, option.state & QStyle::State_Enabled, option.text,
+                         QPalette::ButtonText);
+
+    if (option.state & QStyle::State_HasFocus) {
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(option);
+        focus.rect = style()->subElementRect(QStyle::SE_PushButtonFocusRect, &option, this);
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
 }

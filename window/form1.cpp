@@ -1,6 +1,9 @@
 #include "form1.h"
 #include "ui_form1.h"
 
+#include "accessibility.h"
+#include "endmessagebox.h"
+
 #include "score.h"
 #include "verdict.h"
 
@@ -10,7 +13,6 @@
 #include <QFile>
 #include <QIcon>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QScreen>
 #include <QTabBar>
 #include <QTimer>
@@ -34,6 +36,7 @@ QFont pixelFont(const QString &family, int pixels, bool bold = false)
 TForm1::TForm1(quiz::Score &score, QWidget *parent)
     : QWidget(parent), ui(new Ui::TForm1), m_score(score)
 {
+    installAccessibility();
     // Set before the controls exist, so that they take it as they are made.
     setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
     ui->setupUi(this);
@@ -57,11 +60,28 @@ TForm1::TForm1(quiz::Score &score, QWidget *parent)
     // The tab row's scroll arrows are for the mouse; Tab goes from the tab row into the page.
     for (QToolButton *arrow : ui->PageControl1->tabBar()->findChildren<QToolButton *>()) {
         arrow->setFocusPolicy(Qt::NoFocus);
-        arrow->setAccessibleName(arrow->arrowType() == Qt::LeftArrow ? QStringLiteral("Предыдущие вкладки")
-                                                                     : QStringLiteral("Следующие вкладки"));
+        arrow->setAccessibleName(arrow->arrowType() == Qt::LeftArrow
+                                     ? QStringLiteral("Предыдущие вкладки")
+                                     : QStringLiteral("Следующие вкладки"));
     }
+    describeEntryBoxes();
+    // The rules wait beneath the pages; hidden, not merely covered, so that no edge of them shows
+    // around the tab row and no screen reader reads them before the end.
+    ui->Label28->hide();
     ui->PageControl1->setCurrentWidget(ui->TabSheet1);
     ui->PageControl1->setFocus();
+}
+
+// A screen reader announces an entry box with its page's question, as a sighted pupil reads it.
+void TForm1::describeEntryBoxes()
+{
+    const std::pair<QLineEdit *, QLabel *> entries[] = {{ui->Edit1, ui->Panel3},
+                                                        {ui->Edit2, ui->Label4},
+                                                        {ui->Edit3, ui->Panel7},
+                                                        {ui->Edit4, ui->Panel8},
+                                                        {ui->Edit5, ui->Panel9}};
+    for (const auto &[edit, prompt] : entries)
+        edit->setAccessibleDescription(prompt->text());
 }
 
 TForm1::~TForm1()
@@ -92,8 +112,9 @@ void TForm1::setUpLockedLook()
         }
         sheet->setPalette(palette);
     }
-    for (QWidget *group : {static_cast<QWidget *>(ui->RadioGroup1), static_cast<QWidget *>(ui->RadioGroup2),
-                           static_cast<QWidget *>(ui->RadioGroup3)}) {
+    for (QWidget *group :
+         {static_cast<QWidget *>(ui->RadioGroup1), static_cast<QWidget *>(ui->RadioGroup2),
+          static_cast<QWidget *>(ui->RadioGroup3)}) {
         QPalette palette = group->palette();
         for (int role = 0; role < QPalette::NColorRoles; ++role) {
             const auto r = QPalette::ColorRole(role);
@@ -109,7 +130,8 @@ void TForm1::setUpPictures()
     const int dpi = qRound(screen()->logicalDotsPerInchY());
     for (PictureBox *box : findChildren<PictureBox *>()) {
         for (const char *suffix : {".jpg", ".wmf"}) {
-            const QString path = QStringLiteral(":/pictures/") + box->objectName() + QLatin1String(suffix);
+            const QString path =
+                QStringLiteral(":/pictures/") + box->objectName() + QLatin1String(suffix);
             if (QFile::exists(path)) {
                 box->setPicture(loadPicture(path, dpi));
                 break;
@@ -123,16 +145,46 @@ QWidget *TForm1::tabSheet(int page) const
     return ui->PageControl1->widget(page - 1);
 }
 
-void TForm1::BitBtn1Click(QObject *) { ConfirmPage(1); }
-void TForm1::BitBtn2Click(QObject *) { ConfirmPage(2); }
-void TForm1::BitBtn3Click(QObject *) { ConfirmPage(3); }
-void TForm1::BitBtn8Click(QObject *) { ConfirmPage(4); }
-void TForm1::BitBtn4Click(QObject *) { ConfirmPage(5); }
-void TForm1::BitBtn9Click(QObject *) { ConfirmPage(6); }
-void TForm1::BitBtn5Click(QObject *) { ConfirmPage(7); }
-void TForm1::BitBtn10Click(QObject *) { ConfirmPage(8); }
-void TForm1::BitBtn6Click(QObject *) { ConfirmPage(9); }
-void TForm1::BitBtn11Click(QObject *) { FinishQuiz(); }
+void TForm1::BitBtn1Click(QObject *)
+{
+    ConfirmPage(1);
+}
+void TForm1::BitBtn2Click(QObject *)
+{
+    ConfirmPage(2);
+}
+void TForm1::BitBtn3Click(QObject *)
+{
+    ConfirmPage(3);
+}
+void TForm1::BitBtn8Click(QObject *)
+{
+    ConfirmPage(4);
+}
+void TForm1::BitBtn4Click(QObject *)
+{
+    ConfirmPage(5);
+}
+void TForm1::BitBtn9Click(QObject *)
+{
+    ConfirmPage(6);
+}
+void TForm1::BitBtn5Click(QObject *)
+{
+    ConfirmPage(7);
+}
+void TForm1::BitBtn10Click(QObject *)
+{
+    ConfirmPage(8);
+}
+void TForm1::BitBtn6Click(QObject *)
+{
+    ConfirmPage(9);
+}
+void TForm1::BitBtn11Click(QObject *)
+{
+    FinishQuiz();
+}
 
 // The answer key names each page's answer control; tick boxes are named after their statements.
 QWidget *TForm1::answerControl(int page) const
@@ -147,7 +199,8 @@ quiz::AnswerState TForm1::answerState(int page) const
     if (std::holds_alternative<quiz::ChoiceRule>(entry.rule))
         return quiz::ChoiceAnswer{qobject_cast<RadioGroup *>(answerControl(page))->itemIndex()};
     if (std::holds_alternative<quiz::TextRule>(entry.rule))
-        return quiz::TextAnswer{qobject_cast<QLineEdit *>(answerControl(page))->text().toStdString()};
+        return quiz::TextAnswer{
+            qobject_cast<QLineEdit *>(answerControl(page))->text().toStdString()};
     quiz::TicksAnswer ticks;
     for (const quiz::Statement &statement : std::get<quiz::StatementsRule>(entry.rule).statements) {
         if (findChild<QCheckBox *>(QStringLiteral("CheckBox%1").arg(statement.box))->isChecked())
@@ -180,6 +233,7 @@ void TForm1::FinishQuiz()
     if (!scoreAndLock(10))
         return;
     ui->PageControl1->hide();
+    ui->Label28->show();
     // Nothing else on the window takes the focus, so it would stay on the hidden tab row.
     if (QWidget *focus = QApplication::focusWidget(); ui->PageControl1->isAncestorOf(focus))
         focus->clearFocus();
@@ -187,20 +241,19 @@ void TForm1::FinishQuiz()
         ui->Panel1->setText(QString::fromStdString(verdict->text));
         ui->Panel1->repaint();
         QPalette palette = ui->Panel1->palette();
-        palette.setColor(QPalette::WindowText, QColor(verdict->colour.r, verdict->colour.g, verdict->colour.b));
+        palette.setColor(QPalette::WindowText,
+                         QColor(verdict->colour.r, verdict->colour.g, verdict->colour.b));
         ui->Panel1->setPalette(palette);
         ui->Panel1->repaint();
         // The label reports its new name itself; the alert makes screen readers speak it.
         QAccessibleEvent announcement(ui->Panel1, QAccessible::Alert);
         QAccessible::updateAccessibility(&announcement);
     }
-    // Without a parent the box is centred on the screen; being modal, it still blocks this window.
-    QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(),
-                    QString::fromUtf8(quiz::endMessage.data(), qsizetype(quiz::endMessage.size())),
-                    QMessageBox::Ok);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                       Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // The window is its transient parent, so that no window manager offers to hide the message
+    // on its own; it is still centred on the screen rather than over the window.
+    EndMessageBox box(
+        QCoreApplication::applicationName(),
+        QString::fromUtf8(quiz::endMessage.data(), qsizetype(quiz::endMessage.size())), this);
     box.exec();
 }
 
@@ -216,8 +269,7 @@ QPushButton *TForm1::defaultButton() const
 
 void TForm1::keyPressEvent(QKeyEvent *event)
 {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    if (ConfirmButton::isDefaultKey(event)) {
         if (QPushButton *button = defaultButton()) {
             button->click();
             return;

@@ -50,6 +50,7 @@ private:
     void setUpFonts();
     void setUpLockedLook();
     void setUpPictures();
+    void describeEntryBoxes();
     void fitFrame();
 
     Ui::TForm1 *ui;

@@ -4,6 +4,20 @@
 #include <QEvent>
 #include <QRadioButton>
 
+namespace {
+
+// An option reacts to a click anywhere in its box, as the classic option button does.
+class RadioOption : public QRadioButton
+{
+public:
+    RadioOption(const QString &text, QWidget *parent) : QRadioButton(text, parent) {}
+
+protected:
+    bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
+};
+
+} // namespace
+
 RadioGroup::RadioGroup(QWidget *parent) : QGroupBox(parent), m_group(new QButtonGroup(this))
 {
     m_group->setExclusive(true);
@@ -26,7 +40,7 @@ void RadioGroup::setItems(const QStringList &items)
     qDeleteAll(m_buttons);
     m_buttons.clear();
     for (const QString &text : items) {
-        auto *button = new QRadioButton(text, this);
+        auto *button = new RadioOption(text, this);
         button->setBackgroundRole(QPalette::Window); // buttons fill with the face colour otherwise
         button->setAutoFillBackground(true);
         m_group->addButton(button, int(m_buttons.size()));

@@ -328,7 +328,6 @@ private slots:
         };
         QVERIFY(lineWith("\"Плохо\"").trimmed().startsWith("\"Плохо\""));
         QVERIFY(lineWith("\"Хорошо\"").trimmed().startsWith("\"Хорошо\""));
-        QCOMPARE(label->height(), int(lines.size()) * metrics.height());
     }
 
     void applicationTitleFromTheFileName_data()

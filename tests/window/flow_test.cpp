@@ -2,6 +2,8 @@
 // it and brings the next one to the front; the tenth ends the quiz with the verdict.
 #include "quizwindow.h"
 
+#include "classiclabel.h"
+
 #include "radiogroup.h"
 #include "tickbox.h"
 
@@ -23,7 +25,7 @@ struct EndMessage
     QString text, title, buttonText, verdictText;
     QMessageBox::Icon icon = QMessageBox::Information;
     int buttons = 0;
-    bool modal = false, fixedSize = false, centred = false, pagesHidden = false;
+    bool modal = false, fixedSize = false, centred = false, transient = false, pagesHidden = false;
     QColor verdictColour;
 };
 
@@ -54,6 +56,8 @@ private:
         message.modal = box->windowModality() == Qt::ApplicationModal;
         message.fixedSize = box->minimumSize() == box->maximumSize();
         const QPoint screenCentre = box->screen()->availableGeometry().center();
+        message.transient = box->windowHandle() &&
+                            box->windowHandle()->transientParent() == m_window.form.windowHandle();
         message.centred = (box->frameGeometry().center() - screenCentre).manhattanLength() <= 2;
         auto *panel = m_window.get<QLabel>(QStringLiteral("Panel1"));
         message.verdictText = panel->text();
@@ -67,7 +71,7 @@ private:
     QTimer m_timer;
 };
 
-const char *const buttonOf[] = {"", "BitBtn1", "BitBtn2", "BitBtn3", "BitBtn8", "BitBtn4",
+const char *const buttonOf[] = {"",        "BitBtn1", "BitBtn2",  "BitBtn3", "BitBtn8", "BitBtn4",
                                 "BitBtn9", "BitBtn5", "BitBtn10", "BitBtn6", "BitBtn11"};
 
 struct Pupil
@@ -192,12 +196,15 @@ private slots:
         QVERIFY(closer.message.modal);
         QVERIFY(closer.message.fixedSize);
         QVERIFY(closer.message.centred);
+        QVERIFY(closer.message.transient);
 
         // afterwards nothing changes any more
         for (int page = 1; page <= 10; ++page)
             checkLocked(page);
         QVERIFY(!window->pages()->isVisible());
-        QVERIFY(window->get("Label28")->isVisible());
+        auto *rules = window->get<ClassicLabel>("Label28");
+        QVERIFY(rules->isVisible());
+        QCOMPARE(rules->height(), int(rules->lines().size()) * rules->fontMetrics().height());
         QDir().mkpath(QStringLiteral(ARTIFACTS_DIR));
         QVERIFY(window->form.grab().save(QStringLiteral(ARTIFACTS_DIR "/end.png")));
         window->form.activateWindow();
@@ -212,7 +219,8 @@ private slots:
         MessageCloser closer(*window, Qt::Key_Escape);
         for (int i = 1; i <= 10; ++i) {
             QCOMPARE(window->pages()->currentIndex(), i - 1);
-            QCOMPARE(QApplication::focusWidget(), window->tabRow()); // Enter from the tab row keeps it there
+            QCOMPARE(QApplication::focusWidget(),
+                     window->tabRow()); // Enter from the tab row keeps it there
             pressKey(Qt::Key_Return);
         }
         QVERIFY(closer.message.seen);
@@ -348,7 +356,8 @@ private slots:
         for (int y = 0; y < before.height(); ++y) {
             for (int x = 0; x < before.width(); ++x) {
                 if (before.pixel(x, y) != after.pixel(x, y)) {
-                    QVERIFY2(greyed.contains(x, y), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+                    QVERIFY2(greyed.contains(x, y),
+                             qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
                     ++changed;
                 }
             }
@@ -385,13 +394,14 @@ private slots:
         QTest::addColumn<QColor>("colour");
         const QColor black(0, 0, 0), navy(0, 0, 128), yellow(255, 255, 0), red(255, 0, 0);
         QTest::newRow("7") << QList<int>{1, 3} << QList<int>{} << false << "ПЛОХО!!! 7" << black;
-        QTest::newRow("8") << QList<int>{1, 3, 6} << QList<int>{} << false << "УДОВЛЕТВОРИТЕЛЬНО 8" << navy;
+        QTest::newRow("8") << QList<int>{1, 3, 6} << QList<int>{} << false << "УДОВЛЕТВОРИТЕЛЬНО 8"
+                           << navy;
         QTest::newRow("14") << QList<int>{1, 3, 6} << trueStatements.mid(0, 3) << true
                             << "УДОВЛЕТВОРИТЕЛЬНО 14" << navy;
         QTest::newRow("15") << QList<int>{1, 3, 6, 4} << trueStatements.mid(0, 4) << true
                             << "ХОРОШО 15" << yellow;
-        QTest::newRow("19") << QList<int>{1, 3, 6} << trueStatements.mid(0, 9) + QList<int>{8} << true
-                            << "ХОРОШО 19" << yellow;
+        QTest::newRow("19") << QList<int>{1, 3, 6} << trueStatements.mid(0, 9) + QList<int>{8}
+                            << true << "ХОРОШО 19" << yellow;
         QTest::newRow("20") << QList<int>{1, 3, 6} << trueStatements.mid(0, 9) << true
                             << "ОТЛИЧНО!!! 20" << red;
     }

@@ -332,7 +332,7 @@ private slots:
         auto *rules = window->get<ClassicLabel>(QStringLiteral("Label28"));
         QCOMPARE(rules->pos(), QPoint(40, 16));
         QCOMPARE(rules->width(), 757);
-        QCOMPARE(rules->height(), int(rules->lines().size()) * rules->fontMetrics().height());
+        QVERIFY(rules->isHidden()); // not merely covered: shown only at the end
         QCOMPARE(QFontInfo(rules->font()).family(), QStringLiteral("Liberation Serif"));
         QCOMPARE(QFontInfo(rules->font()).pixelSize(), 48);
         QCOMPARE(rules->palette().color(QPalette::Window), activeCaption);
