@@ -7,6 +7,7 @@
 #include <QRadialGradient>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 namespace scenes {
@@ -154,48 +155,124 @@ void computer(QPainter &p)
 
 void printer(QPainter &p)
 {
-    groundShadow(p, QRectF(25, 118, 160, 28));
-    art::drawClipArt(p, QStringLiteral("computer/hardware/laserprinter"), QRectF(10, 2, 180, 144),
-                     [](const QColor &c) {
-                         if (c == QColor(0xe6, 0xe6, 0xe6))
-                             return QColor(0xb4, 0xb8, 0xbd);
-                         if (c == QColor(0xcc, 0xcc, 0xcc))
-                             return QColor(0x86, 0x8b, 0x92);
-                         return c;
-                     });
+    // A box seen from the front, a little from the right and above: `front` is its front face,
+    // `depth` the step from the front to the back.
+    const QRectF front(16, 72, 130, 52);
+    const QPointF depth(34, -30);
+    auto onTop = [&](double u, double w) { return QPointF(front.left() + front.width() * u, front.top()) + depth * w; };
+    auto face = [](std::initializer_list<QPointF> corners) {
+        QPainterPath path;
+        path.addPolygon(QPolygonF(QList<QPointF>(corners)));
+        path.closeSubpath();
+        return path;
+    };
+    auto printedLines = [&](const std::function<QPointF(double, double)> &on, int lines) {
+        p.setPen(QPen(QColor(80, 80, 95), 1.0));
+        for (int line = 0; line < lines; ++line) {
+            const double v = 0.2 + line * 0.6 / (lines - 1);
+            p.drawLine(on(0.12, v), on(line == lines - 1 ? 0.5 : 0.88, v));
+        }
+    };
+    groundShadow(p, QRectF(4, 116, 192, 30));
+    const QPen edge(QColor(80, 84, 90), 0.9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    p.setPen(edge);
+    QLinearGradient frontShade(front.topLeft(), front.bottomLeft());
+    frontShade.setColorAt(0, QColor(190, 194, 200));
+    frontShade.setColorAt(1, QColor(158, 162, 168));
+    p.setBrush(frontShade);
+    p.drawPath(face({front.topLeft(), front.topRight(), front.bottomRight(), front.bottomLeft()}));
+    p.setBrush(QColor(126, 130, 137));
+    p.drawPath(face({front.topRight(), front.topRight() + depth, front.bottomRight() + depth, front.bottomRight()}));
+    p.setBrush(QColor(214, 217, 222));
+    p.drawPath(face({onTop(0, 0), onTop(1, 0), onTop(1, 1), onTop(0, 1)}));
+
+    // the output bin sunk into the top, a printed page lying in it and the next one coming
+    // out of the slot at its back
+    p.setBrush(QColor(150, 154, 160));
+    p.drawPath(face({onTop(0.08, 0.1), onTop(0.7, 0.1), onTop(0.7, 0.88), onTop(0.08, 0.88)}));
+    const QPointF lift(0, -2);
+    auto lying = [&](double u, double v) { return onTop(0.14 + 0.5 * u, 0.72 - 0.56 * v) + lift; };
+    p.setPen(QPen(QColor(150, 150, 150), 0.6));
+    p.setBrush(Qt::white);
+    p.drawPath(face({lying(0, 0), lying(1, 0), lying(1, 1), lying(0, 1)}));
+    printedLines(lying, 5);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(40, 42, 46));
+    p.drawPath(face({onTop(0.12, 0.78), onTop(0.66, 0.78), onTop(0.66, 0.84), onTop(0.12, 0.84)}));
+    const QPointF up(4, -34);
+    auto rising = [&](double u, double v) { return onTop(0.14 + 0.5 * u, 0.81) + up * (1 - v); };
+    p.setPen(QPen(QColor(140, 140, 140), 0.6));
+    p.setBrush(QColor(252, 252, 252));
+    p.drawPath(face({rising(0, 0), rising(1, 0), rising(1, 1), rising(0, 1)}));
+    printedLines(rising, 4);
+
+    // the control panel: a small display and buttons
+    p.setPen(QPen(QColor(60, 62, 66), 0.7));
+    p.setBrush(QColor(92, 96, 102));
+    p.drawPath(face({onTop(0.75, 0.1), onTop(0.96, 0.1), onTop(0.96, 0.82), onTop(0.75, 0.82)}));
+    p.setBrush(QColor(150, 214, 120));
+    p.drawPath(face({onTop(0.77, 0.5), onTop(0.94, 0.5), onTop(0.94, 0.74), onTop(0.77, 0.74)}));
+    const QColor buttons[] = {QColor(60, 200, 70), QColor(250, 150, 30), QColor(220, 222, 226)};
+    for (int i = 0; i < 3; ++i) {
+        p.setBrush(buttons[i]);
+        p.drawEllipse(onTop(0.79 + i * 0.065, 0.25), 2.8, 2.2);
+    }
+
+    // the paper cassette pulled out a little: its front with a grip, the paper stack on top
+    const QRectF opening(front.left() + 8, front.top() + 30, front.width() - 16, 18);
+    const QPointF out = -depth * 0.22;
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(45, 47, 52));
+    p.drawRect(opening);
+    p.setPen(QPen(QColor(170, 170, 170), 0.6));
+    p.setBrush(QColor(250, 250, 250));
+    const QPointF stack(0, 3);
+    p.drawPath(face({opening.topLeft() + stack + QPointF(2, 0), opening.topRight() + stack - QPointF(2, 0),
+                     opening.topRight() + stack - QPointF(2, 0) + out, opening.topLeft() + stack + QPointF(2, 0) + out}));
+    p.setPen(edge);
+    p.setBrush(QColor(150, 154, 160));
+    const QRectF drawer = opening.translated(out).adjusted(0, 4, 0, 0);
+    p.drawPath(face({drawer.topRight(), drawer.topRight() - out, drawer.bottomRight() - out, drawer.bottomRight()}));
+    p.setBrush(QColor(172, 176, 182));
+    p.drawRect(drawer);
+    p.setBrush(QColor(60, 62, 66));
+    p.drawRoundedRect(QRectF(drawer.center().x() - 16, drawer.top() + 4, 32, 5), 2.5, 2.5);
+    // the seam of the front cover, and vents on the side
+    p.setPen(QPen(QColor(110, 114, 120), 0.8));
+    p.drawLine(QPointF(front.left() + 4, front.top() + 22), QPointF(front.right() - 4, front.top() + 22));
+    p.setPen(QPen(QColor(95, 98, 104), 1.0));
+    for (int i = 0; i < 5; ++i) {
+        const QPointF a = front.topRight() + depth * 0.25 + QPointF(0, 12 + i * 5), b = a + depth * 0.5;
+        p.drawLine(a, b);
+    }
 }
 
 void rosesDvd(QPainter &p)
 {
     const QPointF c(75, 75);
     groundShadow(p, QRectF(8, 128, 134, 20));
-    // silvery rim with the rainbow sheen of the data side showing at the edge
-    QConicalGradient sheen(c, 30);
-    sheen.setColorAt(0.0, QColor(210, 210, 215));
-    sheen.setColorAt(0.15, QColor(250, 200, 230));
-    sheen.setColorAt(0.3, QColor(190, 230, 250));
-    sheen.setColorAt(0.5, QColor(200, 200, 205));
-    sheen.setColorAt(0.65, QColor(250, 245, 190));
-    sheen.setColorAt(0.8, QColor(200, 240, 210));
-    sheen.setColorAt(1.0, QColor(210, 210, 215));
-    p.setPen(QPen(QColor(120, 120, 125), 0.8));
+    // A silver printable face, whose rainbow sheen and rim make the disc read first; the roses
+    // are printed as a garland round its lower half.
+    QConicalGradient sheen(c, 20);
+    const QColor silver(205, 208, 214);
+    const QColor bands[] = {silver, QColor(255, 170, 215), QColor(150, 205, 255), QColor(170, 245, 190),
+                            QColor(255, 240, 150), silver};
+    for (int half = 0; half < 2; ++half)
+        for (int i = 0; i < 6; ++i)
+            sheen.setColorAt(half * 0.5 + i * 0.09, bands[i]);
+    sheen.setColorAt(1.0, silver);
+    p.setPen(QPen(QColor(90, 92, 98), 1.2));
     p.setBrush(sheen);
     p.drawEllipse(c, 71, 71);
 
-    // the printed face: a warm ground with yellow and orange roses
-    QPainterPath face = annulusSector(c, 23, 69, 0, 360);
+    const QPainterPath band = annulusSector(c, 27, 68, 150, 240);
     p.save();
-    p.setClipPath(face);
-    QRadialGradient ground(c, 69);
-    ground.setColorAt(0.3, QColor(255, 250, 215));
-    ground.setColorAt(1.0, QColor(250, 215, 150));
-    p.fillRect(QRectF(0, 0, 150, 150), ground);
+    p.setClipPath(band);
     struct Rose { double x, y, size, angle; QColor tint; };
     const Rose roses[] = {
-        {22, 20, 62, -20, QColor(255, 200, 0)},  {78, 8, 58, 15, QColor(255, 120, 0)},
-        {92, 64, 66, 35, QColor(255, 210, 20)},  {20, 78, 60, -35, QColor(250, 110, 10)},
-        {58, 92, 55, 5, QColor(255, 185, 0)},    {-8, 38, 45, 10, QColor(255, 150, 20)},
-        {108, 24, 45, -10, QColor(255, 190, 30)},
+        {-2, 40, 42, -30, QColor(255, 190, 10)}, {6, 80, 46, -10, QColor(255, 120, 0)},
+        {44, 98, 46, 10, QColor(255, 205, 20)}, {86, 86, 46, 30, QColor(250, 110, 10)},
+        {106, 46, 42, 40, QColor(255, 185, 0)},
     };
     for (const Rose &rose : roses) {
         p.save();
@@ -214,15 +291,23 @@ void rosesDvd(QPainter &p)
         p.restore();
     }
     p.restore();
-    p.setPen(QPen(QColor(140, 120, 90), 0.7));
-    p.setBrush(Qt::NoBrush);
-    p.drawEllipse(c, 69, 69);
 
-    // the clear hub and the hole, which shows the ground beneath
-    p.setBrush(QColor(225, 228, 232));
-    p.drawEllipse(c, 23, 23);
-    p.setBrush(QColor(200, 205, 212));
-    p.drawEllipse(c, 15, 15);
+    // the edge of the disc and of its printable face
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(240, 242, 246), 1.6));
+    p.drawEllipse(c, 69, 69);
+    p.setPen(QPen(QColor(130, 132, 138), 0.8));
+    p.drawEllipse(c, 67.5, 67.5);
+
+    // the clear hub with its stacking ring, and the hole, which shows the ground beneath
+    p.setPen(QPen(QColor(150, 155, 162), 0.8));
+    p.setBrush(QColor(236, 238, 241));
+    p.drawEllipse(c, 24, 24);
+    p.setBrush(QColor(214, 218, 224));
+    p.drawEllipse(c, 16, 16);
+    p.setBrush(QColor(236, 238, 241));
+    p.drawEllipse(c, 12, 12);
+    p.setPen(QPen(QColor(110, 112, 118), 1.2));
     p.setBrush(Qt::white);
     p.drawEllipse(c, 7.5, 7.5);
 
@@ -231,15 +316,20 @@ void rosesDvd(QPainter &p)
     font.setBold(true);
     font.setItalic(true);
     p.setFont(font);
-    p.setPen(QColor(120, 40, 0));
-    p.drawText(QRectF(52, 100, 46, 16), Qt::AlignCenter, QStringLiteral("DVD-R"));
+    p.setPen(QColor(60, 60, 70));
+    p.drawText(QRectF(78, 26, 50, 16), Qt::AlignCenter, QStringLiteral("DVD-R"));
 
-    QRadialGradient gloss(QPointF(45, 40), 60);
-    gloss.setColorAt(0, QColor(255, 255, 255, 70));
+    // a streak of light across the shiny face
+    p.save();
+    p.setClipPath(annulusSector(c, 7.5, 71, 0, 360));
+    QLinearGradient gloss(QPointF(30, 30), QPointF(60, 60));
+    gloss.setColorAt(0, QColor(255, 255, 255, 0));
+    gloss.setColorAt(0.5, QColor(255, 255, 255, 120));
     gloss.setColorAt(1, QColor(255, 255, 255, 0));
     p.setPen(Qt::NoPen);
     p.setBrush(gloss);
-    p.drawPath(annulusSector(c, 7.5, 71, 0, 360));
+    p.drawRect(QRectF(0, 0, 150, 150));
+    p.restore();
 }
 
 void toyAlarmClock(QPainter &p)
