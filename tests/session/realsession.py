@@ -1,0 +1,287 @@
+"""A real desktop session for the quiz: an X server, a window manager, real input and the
+program's accessibility tree.
+
+Each process runs one session: start it under its own session bus (dbus-run-session), since the
+AT-SPI client binds to the bus it finds at import."""
+
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+try:
+    import gi
+    gi.require_version("Atspi", "2.0")
+    from gi.repository import GLib
+    import pyatspi
+except (ImportError, ValueError) as error:
+    print(f"SKIP: no AT-SPI client here ({error})")
+    sys.exit(77)
+
+CONFIRM = "Я выбрал правильный ответ"
+SCREEN = (1280, 1024)
+
+
+def need(*tools):
+    missing = [t for t in tools if not any(os.access(os.path.join(d, t), os.X_OK)
+                                           for d in os.environ.get("PATH", "").split(os.pathsep))]
+    if missing:
+        print(f"SKIP: needs {', '.join(missing)}")
+        sys.exit(77)
+
+
+def pump(seconds=0.0):
+    """Lets AT-SPI events in while we wait."""
+    end = time.monotonic() + seconds
+    context = GLib.MainContext.default()
+    while True:
+        while context.pending():
+            context.iteration(False)
+        if time.monotonic() >= end:
+            return
+        time.sleep(0.01)
+
+
+def wait_for(find, seconds=10.0, step=0.02):
+    end = time.monotonic() + seconds
+    while True:
+        try:
+            found = find()
+        except GLib.Error:
+            found = None  # a node that went away while we looked
+        if found:
+            return found
+        if time.monotonic() >= end:
+            return None
+        pump(step)
+
+
+def descendants(node, depth=0):
+    if node is None or depth > 40:
+        return
+    yield node
+    for i in range(node.childCount):
+        yield from descendants(node.getChildAtIndex(i), depth + 1)
+
+
+def has_state(node, state):
+    return node.getState().contains(state)
+
+
+def extents(node):
+    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return box.x, box.y, box.width, box.height
+
+
+def centre(node):
+    x, y, w, h = extents(node)
+    return x + w // 2, y + h // 2
+
+
+class Display:
+    """Xvfb with openbox, a Russian keyboard layout, and the tools that act on them."""
+
+    def __init__(self):
+        read, write = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24",
+             "-nolisten", "tcp", "-noreset"], pass_fds=[write], stderr=subprocess.DEVNULL)
+        os.close(write)
+        with os.fdopen(read) as pipe:
+            number = pipe.readline().strip()
+        self.name = f":{number}"
+        self.runtime = tempfile.TemporaryDirectory(prefix="quiz-session-")
+        self.env = dict(os.environ, DISPLAY=self.name, XDG_RUNTIME_DIR=self.runtime.name)
+        self.run("setxkbmap", "-layout", "ru")
+        self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if not wait_for(lambda: b"_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.output(
+                "xprop", "-root", "_NET_SUPPORTING_WM_CHECK"), 10):
+            raise RuntimeError("openbox did not start")
+
+    def close(self):
+        for process in (self.wm, self.xvfb):
+            process.terminate()
+            try:
+                process.wait(5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+        self.runtime.cleanup()
+
+    def run(self, *command):
+        subprocess.run(command, env=self.env, check=True, stdout=subprocess.DEVNULL)
+
+    def output(self, *command):
+        return subprocess.run(command, env=self.env, check=False, stdout=subprocess.PIPE,
+                              stderr=subprocess.DEVNULL).stdout
+
+    def click(self, x, y):
+        self.run("xdotool", "mousemove", "--sync", str(x), str(y), "click", "1")
+
+    def click_node(self, node):
+        self.click(*centre(node))
+
+    def key(self, *keys):
+        self.run("xdotool", "key", "--delay", "30", *keys)
+
+    def type(self, text, delay_ms=40):
+        self.run("xdotool", "type", "--delay", str(delay_ms), text)
+
+    def screenshot(self):
+        """The screen, read as a binary PPM."""
+        data = self.output("import", "-window", "root", "-depth", "8", "ppm:-")
+        fields, position = [], 0
+        while len(fields) < 4:  # magic, width, height, maximum; comments skipped
+            while data[position:position + 1].isspace():
+                position += 1
+            if data[position:position + 1] == b"#":
+                position = data.index(b"\n", position) + 1
+                continue
+            start = position
+            while not data[position:position + 1].isspace():
+                position += 1
+            fields.append(data[start:position])
+        return Picture(int(fields[1]), int(fields[2]), data[position + 1:])
+
+    def window_ids(self, name):
+        out = self.output("xdotool", "search", "--name", name).split()
+        return [int(w) for w in out]
+
+    def frame_extents(self, window):
+        out = self.output("xprop", "-id", str(window), "_NET_FRAME_EXTENTS").decode()
+        if "=" not in out:
+            return None
+        return tuple(int(v) for v in out.split("=")[1].split(","))  # left, right, top, bottom
+
+    def geometry(self, window):
+        """The client's position on the screen and its size."""
+        info = self.output("xwininfo", "-id", str(window)).decode()
+        values = {}
+        for line in info.splitlines():
+            if ":" in line:
+                key, _, value = line.strip().partition(":")
+                values[key] = value.strip()
+        return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
+                int(values["Width"]), int(values["Height"]), values.get("Map State", ""))
+
+    def prop(self, window, name):
+        return self.output("xprop", "-id", str(window), name).decode()
+
+
+class Picture:
+    def __init__(self, width, height, pixels):
+        self.width, self.height, self.pixels = width, height, pixels
+
+    def pixel(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.pixels[i:i + 3])
+
+
+class Quiz:
+    """The program, started in the session, and its controls as AT-SPI nodes."""
+
+    def __init__(self, display, program, extra_env=None):
+        self.display = display
+        env = dict(display.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
+                   QT_ACCESSIBILITY="1", **(extra_env or {}))
+        self.process = subprocess.Popen([program], env=env, stderr=subprocess.PIPE, text=True)
+        self.app = wait_for(self._find_app, 30)
+        if not self.app:
+            raise RuntimeError("the program did not show up on the accessibility bus")
+        self.frame = wait_for(lambda: [n for n in (self.app.getChildAtIndex(i) for i in range(self.app.childCount))
+                                       if n and n.getRole() == pyatspi.ROLE_FRAME], 10)
+        self.frame = self.frame[0] if self.frame else self.app.getChildAtIndex(0)
+        self.index()
+        ids = wait_for(lambda: self.display.window_ids("^Тестирование №1$"), 10)
+        self.window = ids[0]
+        # The window manager frames the window, and the program fits it, before the pupil starts.
+        wait_for(lambda: self.display.frame_extents(self.window), 10)
+        wait_for(lambda: has_state(self.frame, pyatspi.STATE_ACTIVE), 10)
+        pump(0.2)
+
+    def _find_app(self):
+        desktop = pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            try:
+                app = desktop.getChildAtIndex(i)
+                ours = app is not None and app.get_process_id() == self.process.pid and app.childCount
+            except GLib.Error:
+                continue  # a program that has gone
+            if ours:
+                tabs = [n for n in descendants(app) if n.getRole() == pyatspi.ROLE_PAGE_TAB]
+                if len(tabs) == 10:
+                    return app
+        return None
+
+    def index(self):
+        nodes = list(descendants(self.frame))
+        self.tabs = [n for n in nodes if n.getRole() == pyatspi.ROLE_PAGE_TAB]
+        self.tab_row = [n for n in nodes if n.getRole() == pyatspi.ROLE_PAGE_TAB_LIST][0]
+        pane = [n for n in nodes if n.getRole() == pyatspi.ROLE_LAYERED_PANE][0]
+        self.pages = [pane.getChildAtIndex(i) for i in range(pane.childCount)]
+        self.confirm = [self.only(p, pyatspi.ROLE_PUSH_BUTTON) for p in self.pages]
+        self.entries = {i + 1: self.only(p, pyatspi.ROLE_TEXT) for i, p in enumerate(self.pages)
+                        if self.all(p, pyatspi.ROLE_TEXT)}
+        self.options = {i + 1: self.all(p, pyatspi.ROLE_RADIO_BUTTON) for i, p in enumerate(self.pages)
+                        if self.all(p, pyatspi.ROLE_RADIO_BUTTON)}
+        self.ticks = {}
+        for page in (6, 10):
+            first = 1 if page == 6 else 7
+            for n, node in enumerate(self.all(self.pages[page - 1], pyatspi.ROLE_CHECK_BOX)):
+                self.ticks[first + n] = node
+        self.labels = [n for n in nodes if n.getRole() == pyatspi.ROLE_LABEL]
+
+    @staticmethod
+    def all(node, role):
+        return [n for n in descendants(node) if n.getRole() == role]
+
+    def only(self, node, role):
+        found = self.all(node, role)
+        assert len(found) == 1, f"{len(found)} nodes of role {role}"
+        return found[0]
+
+    def front(self):
+        """The number of the page in front, or None."""
+        for n, page in enumerate(self.pages):
+            if has_state(page, pyatspi.STATE_SHOWING):
+                return n + 1
+        return None
+
+    def focused(self):
+        """The focused node among the controls the tests look at, or None."""
+        candidates = [self.tab_row] + self.confirm + list(self.entries.values()) + list(self.ticks.values())
+        candidates += [o for options in self.options.values() for o in options]
+        for node in candidates:
+            if has_state(node, pyatspi.STATE_FOCUSED):
+                return node
+        return None
+
+    def text(self, page):
+        node = self.entries[page]
+        return node.queryText().getText(0, -1)
+
+    def verdict(self):
+        """The bottom panel's caption."""
+        for label in self.labels:
+            name = label.name
+            if "!!!" in name:
+                return name
+        return ""
+
+    def dialog(self):
+        for i in range(self.app.childCount):
+            node = self.app.getChildAtIndex(i)
+            if node is not None and node.getRole() in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT):
+                return node
+        return None
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+        try:
+            _, errors = self.process.communicate(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            _, errors = self.process.communicate()
+        return errors

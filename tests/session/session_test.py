@@ -1,0 +1,193 @@
+#!/usr/bin/python3
+"""The quiz as a pupil meets it: the real program in an X session with a window manager, driven
+by mouse clicks and typing, read back through its accessibility tree and the screen's pixels.
+
+Usage: session_test.py PROGRAM focus|screen|attempts [--attempts N] [--load N]
+Run it under its own session bus: dbus-run-session -- session_test.py ..."""
+
+import argparse
+import os
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from realsession import (CONFIRM, SCREEN, Display, Quiz, centre, extents, has_state, need,  # noqa: E402
+                         pump, pyatspi, wait_for)
+
+failures = []
+
+
+def check(condition, what):
+    print(("ok   " if condition else "FAIL ") + what, flush=True)
+    if not condition:
+        failures.append(what)
+    return condition
+
+
+# The full-marks answers, page by page.
+RIGHT_OPTION = {1: 1, 3: 3, 5: 1}
+RIGHT_TEXT = {2: "Будильник", 4: "канцелярские товары", 7: "2 3 1", 8: "3 5 7", 9: "Еда"}
+RIGHT_TICKS = {6: [1, 3, 6], 10: [7, 9, 11, 13, 14, 16, 18, 19, 20, 22, 24]}
+FULL_MARKS = "ОТЛИЧНО!!! 22"
+
+
+class Lost(Exception):
+    """An input whose effect never came."""
+
+
+def expect(find, what, seconds=15.0):
+    if not wait_for(find, seconds):
+        raise Lost(what)
+
+
+def bring_to_front(quiz, page):
+    if quiz.front() != page:
+        quiz.display.click_node(quiz.tabs[page - 1])
+        expect(lambda: quiz.front() == page, f"the click on tab {page} brings page {page} to the front")
+
+
+def confirm_by_mouse(quiz, page):
+    quiz.display.click_node(quiz.confirm[page - 1])
+    expect(lambda: not has_state(quiz.pages[page - 1], pyatspi.STATE_SENSITIVE),
+           f"the click on page {page}'s confirm button locks the page")
+
+
+def focus_by_tab(quiz, node, what):
+    """Presses Tab until `node` has the focus, as a pupil without a mouse would."""
+    for _ in range(30):
+        before = quiz.focused()
+        if before == node:
+            return
+        quiz.display.key("Tab")
+        wait_for(lambda: quiz.focused() != before, 3)
+    raise Lost(f"Tab never reaches {what}")
+
+
+def answer(quiz, page, keyboard, type_delay):
+    """Answers one page right, by mouse or by keyboard (an option can only be chosen by mouse
+    or by the arrow keys from a chosen one, so options are clicked either way)."""
+    d = quiz.display
+    if page in RIGHT_OPTION:
+        option = quiz.options[page][RIGHT_OPTION[page]]
+        d.click_node(option)
+        expect(lambda: has_state(option, pyatspi.STATE_CHECKED), f"the click on option {option.name!r} chooses it")
+    elif page in RIGHT_TEXT:
+        entry = quiz.entries[page]
+        if keyboard:
+            focus_by_tab(quiz, entry, f"page {page}'s entry box")
+        else:
+            d.click_node(entry)
+            expect(lambda: has_state(entry, pyatspi.STATE_FOCUSED), f"the click on page {page}'s entry box focuses it")
+        d.type(RIGHT_TEXT[page], type_delay)
+        expect(lambda: quiz.text(page) == RIGHT_TEXT[page],
+               f"page {page}'s entry box reads {RIGHT_TEXT[page]!r} (it reads {quiz.text(page)!r})", 5)
+    else:
+        for box in RIGHT_TICKS[page]:
+            node = quiz.ticks[box]
+            if keyboard:
+                focus_by_tab(quiz, node, f"CheckBox{box}")
+                d.key("space")
+            else:
+                d.click_node(node)
+            expect(lambda: has_state(node, pyatspi.STATE_CHECKED), f"CheckBox{box} is ticked")
+
+
+def full_marks_attempt(display, program, keyboard, type_delay):
+    quiz = Quiz(display, program)
+    try:
+        for page in range(1, 11):
+            bring_to_front(quiz, page)
+            answer(quiz, page, keyboard, type_delay)
+            if keyboard:
+                display.key("Return")
+                expect(lambda: not has_state(quiz.pages[page - 1], pyatspi.STATE_SENSITIVE),
+                       f"Enter confirms page {page}")
+            else:
+                confirm_by_mouse(quiz, page)
+            if page < 10:
+                expect(lambda: quiz.front() == page + 1, f"page {page + 1} comes to the front")
+        dialog = wait_for(quiz.dialog, 15)
+        if not dialog:
+            raise Lost("the end message opens")
+        verdict = quiz.verdict()
+        display.key("Return")
+        expect(lambda: quiz.dialog() is None, "Enter closes the end message")
+        return verdict
+    finally:
+        errors = quiz.close()
+        if errors.strip():
+            print("program's own messages:\n" + errors)
+
+
+class Load:
+    """Busy processes on every core, as on a machine shared with other work."""
+
+    def __init__(self, workers):
+        self.processes = []
+        if workers:
+            stress = ["stress-ng", "--cpu", str(workers), "--timeout", "900s", "--quiet"]
+            if subprocess.run(["which", "stress-ng"], stdout=subprocess.DEVNULL).returncode == 0:
+                self.processes = [subprocess.Popen(stress)]
+            else:
+                self.processes = [subprocess.Popen([sys.executable, "-c", "while True: pass"])
+                                  for _ in range(workers)]
+
+    def close(self):
+        for p in self.processes:
+            p.terminate()
+            p.wait()
+
+
+def attempts(display, program, count, load, type_delay):
+    results = []
+    for n in range(count):
+        keyboard = n % 2 == 1
+        loaded = load and n % 2 == 0 if count > 1 else bool(load)
+        busy = Load(load if loaded else 0)
+        started = time.monotonic()
+        try:
+            verdict = full_marks_attempt(display, program, keyboard, type_delay)
+        except Lost as lost:
+            verdict = f"lost input: {lost}"
+        finally:
+            busy.close()
+        how = ("keyboard" if keyboard else "mouse") + (f", {load} busy processes" if loaded else "")
+        results.append(verdict)
+        check(verdict == FULL_MARKS,
+              f"attempt {n + 1} ({how}, {time.monotonic() - started:.1f} s) ends {verdict!r}")
+    print(f"{results.count(FULL_MARKS)} of {count} full-marks attempts scored 22")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("program")
+    parser.add_argument("scenario", choices=["focus", "screen", "attempts"])
+    parser.add_argument("--attempts", type=int, default=10)
+    parser.add_argument("--load", type=int, default=0, help="busy processes during every other attempt")
+    parser.add_argument("--type-delay", type=int, default=40, help="milliseconds between typed keys")
+    args = parser.parse_args()
+    need("Xvfb", "openbox", "xdotool", "setxkbmap", "xprop", "xwininfo", "import")
+
+    display = Display()
+    try:
+        if args.scenario == "attempts":
+            attempts(display, args.program, args.attempts, args.load, args.type_delay)
+        elif args.scenario == "focus":
+            import focus_cases
+            focus_cases.run(display, args.program, check)
+        else:
+            import screen_cases
+            screen_cases.run(display, args.program, check)
+    except Lost as lost:
+        check(False, f"lost input: {lost}")
+    finally:
+        display.close()
+    if failures:
+        print(f"{len(failures)} check(s) failed")
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
