@@ -72,7 +72,7 @@ void gravel(QPainter &p)
     p.setBrush(QColor(38, 34, 32));
     p.drawPath(bed);
     p.save();
-    p.setClipPath(bed);
+    p.setClipPath(bed, Qt::IntersectClip);
     for (int i = 0; i < 1100; ++i) {
         const QPointF at(random.range(-2, frameWidth + 2), random.range(gravelTop - 3, frameHeight));
         const int shade = int(random.range(35, 95));
@@ -153,68 +153,150 @@ void swordPlant(QPainter &p, double x, double height, const QColor &green, art::
     }
 }
 
+// A discus seen from the side: a round, flat body with tall fins along its back and belly that
+// taper towards the tail, a fan tail, dark bars and the wavy blue lines of a red turquoise.
 void discus(QPainter &p, QPointF centre, double size, bool facingRight, const QColor &colour)
 {
     p.save();
     p.translate(centre);
     if (!facingRight)
         p.scale(-1, 1);
-    // tail fan
-    QPainterPath tail;
-    tail.moveTo(-size * 0.85, 0);
-    tail.lineTo(-size * 1.35, -size * 0.38);
-    tail.quadTo(-size * 1.22, 0, -size * 1.35, size * 0.38);
+    p.scale(size, size); // the body's radius is 1
+    const QColor outline = colour.darker(260);
+    const QColor finColour = colour.darker(135);
+    auto finRays = [&](const QPainterPath &fin, QPointF from, double fromAngle, double toAngle, int rays, double length) {
+        p.save();
+        p.setClipPath(fin);
+        p.setPen(QPen(colour.darker(170), 0.05));
+        for (int i = 0; i <= rays; ++i) {
+            const double a = (fromAngle + (toAngle - fromAngle) * i / rays) * pi / 180;
+            p.drawLine(from, from + QPointF(std::cos(a), -std::sin(a)) * length);
+        }
+        p.restore();
+    };
+
+    // tail: a fan behind a short, narrow root
+    QPainterPath tail(QPointF(-0.92, -0.14));
+    tail.cubicTo(QPointF(-1.2, -0.2), QPointF(-1.5, -0.7), QPointF(-1.75, -0.62));
+    tail.quadTo(QPointF(-1.58, 0), QPointF(-1.75, 0.62));
+    tail.cubicTo(QPointF(-1.5, 0.7), QPointF(-1.2, 0.2), QPointF(-0.92, 0.14));
     tail.closeSubpath();
-    p.setPen(Qt::NoPen);
-    p.setBrush(colour.darker(125));
+    p.setPen(QPen(outline, 0.06));
+    p.setBrush(finColour);
     p.drawPath(tail);
-    // fins round the disc, then the body
-    p.setBrush(colour.darker(140));
-    p.drawEllipse(QPointF(-size * 0.05, 0), size * 1.02, size * 1.08);
-    QRadialGradient body(QPointF(size * 0.25, -size * 0.3), size * 1.2);
-    body.setColorAt(0, colour.lighter(135));
-    body.setColorAt(1, colour.darker(110));
-    p.setBrush(body);
-    QPainterPath disc;
-    disc.addEllipse(QPointF(0, 0), size * 0.9, size * 0.92);
-    p.drawPath(disc);
-    // the faint dark bars of a discus
+    finRays(tail, QPointF(-0.95, 0), 150, 210, 6, 0.8);
+
+    // dorsal fin from behind the head along the back to a point over the tail root, and the
+    // anal fin below, its mirror
+    QPainterPath dorsal(QPointF(0.45, -0.78));
+    dorsal.cubicTo(QPointF(0.2, -1.55), QPointF(-0.8, -1.5), QPointF(-1.22, -0.38));
+    dorsal.cubicTo(QPointF(-1.0, -0.3), QPointF(-0.8, -0.3), QPointF(-0.6, -0.4));
+    dorsal.closeSubpath();
+    QPainterPath anal = QTransform::fromScale(1, -1).map(dorsal);
+    for (const QPainterPath &fin : {dorsal, anal}) {
+        p.setPen(QPen(outline, 0.06));
+        p.setBrush(finColour);
+        p.drawPath(fin);
+        finRays(fin, QPointF(-0.1, 0), 20, 200, 14, 1.6);
+        // the fin's pale blue edge
+        p.setPen(QPen(QColor(120, 215, 245), 0.12));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(fin);
+    }
+
+    // body: nearly round, the forehead steep, a small snout
+    QPainterPath body(QPointF(1.04, 0.06));
+    body.cubicTo(QPointF(1.0, -0.45), QPointF(0.62, -0.92), QPointF(0.0, -0.9));
+    body.cubicTo(QPointF(-0.62, -0.88), QPointF(-0.98, -0.45), QPointF(-0.98, 0));
+    body.cubicTo(QPointF(-0.98, 0.45), QPointF(-0.62, 0.88), QPointF(0.0, 0.9));
+    body.cubicTo(QPointF(0.62, 0.92), QPointF(1.0, 0.5), QPointF(1.04, 0.06));
+    body.closeSubpath();
+    QRadialGradient shade(QPointF(0.25, -0.35), 1.4);
+    shade.setColorAt(0, colour.lighter(125));
+    shade.setColorAt(1, colour.darker(110));
+    p.setPen(Qt::NoPen);
+    p.setBrush(shade);
+    p.drawPath(body);
     p.save();
-    p.setClipPath(disc);
-    p.setPen(QPen(QColor(colour.darker(170).red(), colour.darker(170).green(), colour.darker(170).blue(), 110), size * 0.1));
-    for (int i = -3; i <= 3; ++i)
-        p.drawLine(QPointF(i * size * 0.26, -size), QPointF(i * size * 0.26, size));
+    p.setClipPath(body);
+    // nine faint dark bars, the first through the eye, and a few pale speckles
+    p.setPen(QPen(QColor(outline.red(), outline.green(), outline.blue(), 55), 0.08));
+    for (int i = 0; i < 9; ++i) {
+        const double x = 0.62 - i * 0.2;
+        p.drawLine(QPointF(x, -1.1), QPointF(x, 1.1));
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 220, 150, 150));
+    for (const auto &[x, y] : {std::pair{-0.2, -0.5}, {-0.5, -0.2}, {0.05, 0.45}, {-0.45, 0.4}, {0.2, -0.1}, {-0.7, 0.1}})
+        p.drawEllipse(QPointF(x, y), 0.07, 0.07);
     p.restore();
-    // eye and mouth
-    p.setBrush(QColor(220, 40, 20));
-    p.drawEllipse(QPointF(size * 0.52, -size * 0.12), size * 0.16, size * 0.16);
+    p.setPen(QPen(outline, 0.07));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(body);
+
+    // gill cover, eye and mouth
+    p.setPen(QPen(colour.darker(170), 0.06));
+    QPainterPath gill(QPointF(0.4, -0.55));
+    gill.quadTo(QPointF(0.22, -0.1), QPointF(0.32, 0.35));
+    p.drawPath(gill);
+    p.setPen(QPen(Qt::black, 0.04));
+    p.setBrush(QColor(230, 40, 20));
+    p.drawEllipse(QPointF(0.62, -0.28), 0.17, 0.17);
     p.setBrush(Qt::black);
-    p.drawEllipse(QPointF(size * 0.54, -size * 0.12), size * 0.08, size * 0.08);
-    p.setPen(QPen(colour.darker(200), size * 0.06, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(size * 0.82, size * 0.12), QPointF(size * 0.9, size * 0.1));
+    p.drawEllipse(QPointF(0.64, -0.28), 0.08, 0.08);
+    p.setBrush(Qt::white);
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QPointF(0.6, -0.32), 0.035, 0.035);
+    p.setPen(QPen(outline, 0.08, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(0.9, 0.14), QPointF(1.0, 0.12));
     p.restore();
+}
+
+// Bubbles rising from an air stone on the gravel.
+void bubbles(QPainter &p, double x, art::Random &random)
+{
+    p.setBrush(QColor(235, 250, 255, 90));
+    p.setPen(QPen(QColor(255, 255, 255, 220), 0.6));
+    double y = gravelTop - 2;
+    while (y > 8) {
+        const double r = 1.0 + (gravelTop - y) / gravelTop * 1.6 + random.range(0, 0.6);
+        p.drawEllipse(QPointF(x + random.range(-2.5, 2.5) * (1 - y / gravelTop), y), r, r);
+        y -= random.range(5, 10);
+    }
+    p.setBrush(QColor(60, 60, 70));
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(QRectF(x - 5, gravelTop - 1, 10, 4), 2, 2);
 }
 
 void aquarium(QPainter &p, double width, double height, Stage stage)
 {
-    // one framing for all three: the frame scaled to cover the picture, centred
-    const double scale = std::max(width / frameWidth, height / frameHeight);
+    // The room: a pale wall behind the tank, the top of its wooden stand below.
+    p.fillRect(QRectF(0, 0, width, height), QColor(226, 220, 206));
+    p.fillRect(QRectF(0, height - 9, width, 9), QColor(105, 70, 45));
+    p.fillRect(QRectF(0, height - 9, width, 1.5), QColor(150, 110, 80));
+    const QRectF tank(4, 5, width - 8, height - 14);
+    const QRectF water = tank.adjusted(3, 9, -3, -5);
+
+    // what lies behind the front glass, one framing for all three: the frame scaled to cover
+    // the water, its top at the surface
     p.save();
-    p.translate((width - frameWidth * scale) / 2, (height - frameHeight * scale) / 2);
+    p.setClipRect(water);
+    const double scale = std::max(water.width() / frameWidth, water.height() / frameHeight);
+    p.translate(water.left() + (water.width() - frameWidth * scale) / 2, water.top());
     p.scale(scale, scale);
 
     wall(p);
     art::Random random(70);
-    const double growth = stage == Stage::Planted ? 0.16 : stage == Stage::Half ? 0.55 : 1.0;
+    const double growth = stage == Stage::Planted ? 0.25 : stage == Stage::Half ? 0.55 : 1.0;
     const QColor bright(110, 190, 60), deep(40, 140, 50), olive(120, 160, 40);
 
     if (stage == Stage::Grown) {
         // a thicket behind everything that hides the wall
         art::Random back(71);
         for (double x = -4; x < frameWidth + 6; x += 7)
-            grassPlant(p, x, back.range(145, 170), 5, deep.darker(115), back);
+            grassPlant(p, x, back.range(145, 170), 5, deep.darker(150), back);
         for (double x = 4; x < frameWidth; x += 11)
-            stemPlant(p, x, back.range(128, 145), olive.darker(110), back);
+            stemPlant(p, x, back.range(128, 145), olive.darker(135), back);
     }
     // the same planting places at every stage
     struct Spot { double x; int kind; double size; };
@@ -236,37 +318,70 @@ void aquarium(QPainter &p, double width, double height, Stage stage)
             swordPlant(p, x + front.range(-4, 4), front.range(40, 60), bright, front);
     }
     gravel(p);
-
-    // fish: none in the new tank, three or four red ones half grown, seven red-orange when full
-    struct Fish { double x, y, size; bool right; };
-    if (stage == Stage::Half) {
-        const Fish fish[] = {{60, 50, 11, true}, {128, 38, 10, false}, {100, 88, 12, true}, {150, 104, 9, false}};
-        for (const Fish &f : fish)
-            discus(p, QPointF(f.x, f.y), f.size, f.right, QColor(205, 35, 30));
-    } else if (stage == Stage::Grown) {
-        const Fish fish[] = {{40, 40, 10, true},  {92, 30, 11, false}, {148, 46, 10, true}, {64, 82, 12, false},
-                             {124, 92, 11, true}, {170, 84, 9, false}, {36, 112, 9, true}};
-        for (const Fish &f : fish)
-            discus(p, QPointF(f.x, f.y), f.size, f.right, QColor(235, 85, 30));
-    }
+    art::Random air(73);
+    bubbles(p, 170, air);
 
     // water: a blue-green cast, deeper towards the bottom, and light falling from the lamp
-    QLinearGradient water(0, 0, 0, frameHeight);
-    water.setColorAt(0, QColor(120, 220, 230, 45));
-    water.setColorAt(1, QColor(0, 80, 110, 85));
-    p.fillRect(QRectF(0, 0, frameWidth, frameHeight), water);
+    QLinearGradient tint(0, 0, 0, frameHeight);
+    tint.setColorAt(0, QColor(90, 210, 225, 60));
+    tint.setColorAt(1, QColor(0, 90, 120, 100));
+    p.fillRect(QRectF(0, 0, frameWidth, frameHeight), tint);
+    // fish, in front of the water's cast so they keep their colour: none in the new tank, three or four red ones half grown, seven red-orange when full
+    struct Fish { double x, y, size; bool right; };
+    if (stage == Stage::Half) {
+        const Fish fish[] = {{52, 48, 15, true}, {136, 34, 13, false}, {102, 92, 16, true}, {154, 106, 12, false}};
+        for (const Fish &f : fish)
+            discus(p, QPointF(f.x, f.y), f.size, f.right, QColor(215, 45, 30));
+    } else if (stage == Stage::Grown) {
+        const Fish fish[] = {{36, 34, 13, true},  {94, 26, 14, false}, {152, 40, 13, true}, {60, 80, 15, false},
+                             {126, 88, 14, true}, {174, 96, 12, false}, {32, 118, 12, true}};
+        for (const Fish &f : fish)
+            discus(p, QPointF(f.x, f.y), f.size, f.right, QColor(240, 95, 30));
+    }
+
     p.setPen(Qt::NoPen);
     for (int i = 0; i < 5; ++i) {
         const double x = 20 + i * 40;
-        QPolygonF ray({QPointF(x, 6), QPointF(x + 14, 6), QPointF(x + 44, gravelTop), QPointF(x + 22, gravelTop)});
+        QPolygonF ray({QPointF(x, 0), QPointF(x + 14, 0), QPointF(x + 44, gravelTop), QPointF(x + 22, gravelTop)});
         p.setBrush(QColor(255, 255, 230, 22));
         p.drawPolygon(ray);
     }
     p.restore();
-    // the tank's black rims at the picture's edges, whatever the crop, and the water's surface
-    p.fillRect(QRectF(0, 0, width, 5), QColor(20, 20, 22));
-    p.fillRect(QRectF(0, 5, width, 1.5), QColor(200, 230, 235, 160));
-    p.fillRect(QRectF(0, height - 4, width, 4), QColor(20, 20, 22));
+
+    // the surface seen from just below: a bright, rippled band under the lid
+    QPainterPath surface(water.topLeft());
+    surface.lineTo(water.topRight());
+    for (int i = 16; i >= 0; --i)
+        surface.lineTo(water.left() + water.width() * i / 16, water.top() + 4 + std::sin(i * 1.7) * 0.9);
+    surface.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(205, 235, 240, 200));
+    p.drawPath(surface);
+
+    // the front glass: two faint reflections across it
+    p.save();
+    p.setClipRect(water);
+    for (const auto &[x, w] : {std::pair{0.18, 10.0}, {0.3, 4.0}}) {
+        const double x0 = water.left() + water.width() * x;
+        p.setBrush(QColor(255, 255, 255, 40));
+        p.drawPolygon(QPolygonF({QPointF(x0, water.top()), QPointF(x0 + w, water.top()),
+                                 QPointF(x0 + w - 40, water.bottom()), QPointF(x0 - 40, water.bottom())}));
+    }
+    p.restore();
+
+    // the frame: the black lid with its lamp, the bottom rim, and the glass edges at the sides
+    p.setBrush(QColor(22, 22, 24));
+    p.drawRoundedRect(QRectF(tank.left() - 1, tank.top() - 1, tank.width() + 2, 10), 2.5, 2.5);
+    p.setBrush(QColor(70, 72, 76));
+    p.drawRect(QRectF(tank.left() + 2, tank.top() + 1, tank.width() - 4, 1.5));
+    p.setBrush(QColor(22, 22, 24));
+    p.drawRect(QRectF(tank.left() - 1, tank.bottom() - 5, tank.width() + 2, 5));
+    for (const double x : {tank.left(), tank.right() - 3}) {
+        p.setBrush(QColor(30, 40, 38));
+        p.drawRect(QRectF(x, water.top(), 3, water.height()));
+        p.setBrush(QColor(170, 220, 200, 200));
+        p.drawRect(QRectF(x + (x == tank.left() ? 2 : 0.2), water.top(), 0.8, water.height()));
+    }
 }
 
 } // namespace
