@@ -34,7 +34,7 @@ QFont pixelFont(const QString &family, int pixels, bool bold = false)
 } // namespace
 
 TForm1::TForm1(quiz::Score &score, QWidget *parent)
-    : QWidget(parent), ui(new Ui::TForm1), m_score(score)
+    : QWidget(parent), ui(new Ui::Form1), m_score(score)
 {
     installAccessibility();
     // Set before the controls exist, so that they take it as they are made.

@@ -8,7 +8,7 @@ namespace quiz {
 class Score;
 }
 namespace Ui {
-class TForm1;
+class Form1;
 }
 
 class QPushButton;
@@ -53,7 +53,7 @@ private:
     void describeEntryBoxes();
     void fitFrame();
 
-    Ui::TForm1 *ui;
+    Ui::Form1 *ui;
     quiz::Score &m_score;
     const quiz::AnswerKey m_key;
     bool m_frameFitted = false;
