@@ -1,7 +1,7 @@
 # Installs the program and its desktop integration in the standard places of a free desktop.
 include(GNUInstallDirs)
 
-set(QUIZ_APP_ID ru.shkola.Testirovanie1)
+set(QUIZ_APP_ID ru.shkola.testirovanie1)
 set(quiz_data ${PROJECT_SOURCE_DIR}/data)
 
 install(TARGETS quiz RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -1,6 +1,6 @@
 # A Debian package of the installed files: `cpack` in the build folder writes quiz_<version>_<arch>.deb.
 set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME quiz)
+set(CPACK_PACKAGE_NAME testirovanie1)
 set(CPACK_PACKAGE_VENDOR "The quiz developers")
 # Whoever builds a package for others sets a real address here.
 set(QUIZ_PACKAGE_MAINTAINER "The quiz developers <quiz@example.org>" CACHE STRING "Maintainer field of the Debian package")

@@ -43,7 +43,7 @@ TForm1::TForm1(quiz::Score &score, QWidget *parent)
     setUpFonts();
     setUpLockedLook();
     setUpPictures();
-    setWindowIcon(QIcon(QStringLiteral(":/icons/ru.shkola.Testirovanie1.png")));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/ru.shkola.testirovanie1.png")));
     move(designedPosition);
 
     connect(ui->BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(ui->BitBtn1); });

@@ -1,6 +1,7 @@
 #include "applicationtitle.h"
 #include "classiclook.h"
 #include "form1.h"
+#include "qttranslation.h"
 #include "score.h"
 
 #include <QApplication>
@@ -10,9 +11,10 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(applicationTitle(QCoreApplication::applicationFilePath()));
-    QGuiApplication::setDesktopFileName(QStringLiteral("ru.shkola.Testirovanie1"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("ru.shkola.testirovanie1"));
+    installQtTranslation(app);
     setUpClassicLook(app);
-    app.setWindowIcon(QIcon(QStringLiteral(":/icons/ru.shkola.Testirovanie1.png")));
+    app.setWindowIcon(QIcon(QStringLiteral(":/icons/ru.shkola.testirovanie1.png")));
 
     quiz::Score score;
     TForm1 form1(score);

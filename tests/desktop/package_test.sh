@@ -4,7 +4,7 @@
 # Usage: package_test.sh CPACK BUILD_DIR SCRATCH_DIR
 set -u
 cpack=$1 build=$2 scratch=$3
-id=ru.shkola.Testirovanie1
+id=ru.shkola.testirovanie1
 
 for tool in dpkg-deb dpkg-shlibdeps file timeout; do
     command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
@@ -24,7 +24,7 @@ deb=$(ls "$scratch"/out/*.deb)
 dpkg-deb -I "$deb"
 
 field() { dpkg-deb -f "$deb" "$1"; }
-[ "$(field Package)" = quiz ] || fail "package name: $(field Package)"
+[ "$(field Package)" = testirovanie1 ] || fail "package name: $(field Package)"
 [ "$(field Section)" = education ] || fail "section: $(field Section)"
 [ -n "$(field Maintainer)" ] || fail "no maintainer"
 # Each dependency as its bare name, one a line.
@@ -37,18 +37,18 @@ done
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort >"$scratch/files"
 cat "$scratch/files"
 {
-    echo ./usr/bin/quiz
+    echo ./usr/bin/testirovanie1
     echo ./usr/share/applications/$id.desktop
     echo ./usr/share/metainfo/$id.metainfo.xml
     echo ./usr/share/icons/hicolor/scalable/apps/$id.svg
     for size in 32 64 128 256; do echo ./usr/share/icons/hicolor/${size}x$size/apps/$id.png; done
 } | sort >"$scratch/expected"
 diff "$scratch/expected" "$scratch/files" >/dev/null || fail "the package's files differ: $(diff "$scratch/expected" "$scratch/files" | grep '^[<>]' | tr '\n' ' ')"
-dpkg-deb -c "$deb" | awk '$6 == "./usr/bin/quiz" && $1 !~ /x/ {exit 1}' || fail "the program is not executable"
+dpkg-deb -c "$deb" | awk '$6 == "./usr/bin/testirovanie1" && $1 !~ /x/ {exit 1}' || fail "the program is not executable"
 
 dpkg-deb -x "$deb" "$scratch/root" || exit 1
 root=$scratch/root
-grep -qx "Exec=quiz" "$root/usr/share/applications/$id.desktop" || fail "the desktop entry does not start quiz"
+grep -qx "Exec=testirovanie1" "$root/usr/share/applications/$id.desktop" || fail "the desktop entry does not start testirovanie1"
 grep -qx "Icon=$id" "$root/usr/share/applications/$id.desktop" || fail "the desktop entry does not name the icon"
 # The 32 x 32 icon is the 16-colour design: an 8-bit palette PNG whose palette has 16 entries at most.
 icon=$root/usr/share/icons/hicolor/32x32/apps/$id.png
@@ -60,7 +60,7 @@ palette=$(( ($1 << 24) | ($2 << 16) | ($3 << 8) | $4 ))
     && [ $palette -le 48 ] || fail "the 32x32 icon's palette holds more than 16 colours ($palette bytes)"
 
 # The unpacked program must come up and stay up until it is stopped, saying nothing.
-XDG_RUNTIME_DIR=$scratch/run QT_QPA_PLATFORM=offscreen timeout -s TERM 2 "$root/usr/bin/quiz" \
+XDG_RUNTIME_DIR=$scratch/run QT_QPA_PLATFORM=offscreen timeout -s TERM 2 "$root/usr/bin/testirovanie1" \
     >"$scratch/stdout" 2>"$scratch/stderr"
 status=$?
 [ $status -eq 124 ] || fail "the installed program ended by itself with status $status"

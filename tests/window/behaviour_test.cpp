@@ -334,7 +334,7 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("title");
-        QTest::newRow("plain") << "/usr/bin/quiz" << "quiz";
+        QTest::newRow("plain") << "/usr/bin/testirovanie1" << "testirovanie1";
         QTest::newRow("capitals") << "/opt/QUIZ" << "Quiz";
         QTest::newRow("extension") << "/tmp/PROJECT1.EXE" << "Project1";
         QTest::newRow("first dot") << "/x/my.quiz.app" << "my";
