@@ -10,3 +10,5 @@ install(FILES ${quiz_data}/${QUIZ_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTA
 # Every size the icon generator wrote, each in its own hicolor folder.
 install(DIRECTORY ${quiz_data}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons
         FILES_MATCHING PATTERN "${QUIZ_APP_ID}.png" PATTERN "${QUIZ_APP_ID}.svg")
+install(FILES ${quiz_data}/man/testirovanie1.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${quiz_data}/man/ru/testirovanie1.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/ru/man1)

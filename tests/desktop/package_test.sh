@@ -1,55 +1,81 @@
 #!/bin/sh
-# Builds the Debian package from the build tree, checks what it holds and what it depends on,
-# unpacks it into a scratch root and starts the program from there.
-# Usage: package_test.sh CPACK BUILD_DIR SCRATCH_DIR
+# Builds the Debian package from a copy of the source tree as a distribution would, checks it with
+# lintian and hardening-check, checks what it holds and what it depends on, unpacks it into a
+# scratch root and starts the program from there.
+# Usage: package_test.sh SOURCE_DIR SCRATCH_DIR
 set -u
-cpack=$1 build=$2 scratch=$3
+source=$1 scratch=$2
 id=ru.shkola.testirovanie1
+name=testirovanie1
 
-for tool in dpkg-deb dpkg-shlibdeps file timeout; do
-    command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
+for tool in dpkg-buildpackage dh dpkg-deb lintian hardening-check man timeout; do
+    command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed (tools/setup --tests)"; exit 77; }
 done
 
 failed=0
 fail() { echo "FAIL $*"; failed=1; }
 
-rm -rf "$scratch" && mkdir -p "$scratch/out" "$scratch/root" "$scratch/run" || exit 1
+rm -rf "$scratch" && mkdir -p "$scratch/src" "$scratch/root" "$scratch/run" || exit 1
 chmod 700 "$scratch/run"
-if ! "$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/out" >"$scratch/cpack.log" 2>&1; then
-    cat "$scratch/cpack.log"
-    echo "FAIL cpack could not build the package"
+# The tree as committed or being edited, without anything built in it.
+tar -C "$source" --exclude=./.git --exclude='./build*' --exclude='./obj-*' --exclude=./debian/.debhelper \
+    --exclude="./debian/$name" --exclude="./debian/$name-dbgsym" -cf - . | tar -C "$scratch/src" -xf - || exit 1
+if ! (cd "$scratch/src" && DEB_BUILD_OPTIONS="parallel=$(nproc)" dpkg-buildpackage -us -uc -b) \
+        >"$scratch/build.log" 2>&1; then
+    tail -n 40 "$scratch/build.log"
+    echo "FAIL dpkg-buildpackage could not build the package"
     exit 1
 fi
-deb=$(ls "$scratch"/out/*.deb)
+deb=$scratch/${name}_$(dpkg-parsechangelog -l "$source/debian/changelog" -S Version)_$(dpkg --print-architecture).deb
+[ -f "$deb" ] || { ls "$scratch"; echo "FAIL no $deb"; exit 1; }
 dpkg-deb -I "$deb"
 
+# A distribution takes no package with errors or warnings; info and pedantic tags are shown.
+lintian --pedantic --info "$scratch"/*.changes >"$scratch/lintian.log" 2>&1
+cat "$scratch/lintian.log"
+grep -q '^[EW]: ' "$scratch/lintian.log" && fail "lintian reports errors or warnings"
+
 field() { dpkg-deb -f "$deb" "$1"; }
-[ "$(field Package)" = testirovanie1 ] || fail "package name: $(field Package)"
+[ "$(field Package)" = $name ] || fail "package name: $(field Package)"
 [ "$(field Section)" = education ] || fail "section: $(field Section)"
-[ -n "$(field Maintainer)" ] || fail "no maintainer"
-# Each dependency as its bare name, one a line.
-depends=$(field Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//')
-for need in libqt6widgets6 libqt6gui6 libqt6core6 libjpeg62-turbo libc6 fonts-liberation2; do
-    echo "$depends" | grep -qx "$need" || fail "Depends lacks $need: $(field Depends)"
+case $(field Maintainer) in *example.org*|"") fail "placeholder maintainer: $(field Maintainer)" ;; esac
+# Each relation as its bare name, one a line.
+names() { field "$1" | tr ',' '\n' | sed 's/^ *//; s/ .*//'; }
+for need in libqt6widgets6 libqt6gui6 libqt6core6 libjpeg62-turbo libc6 fonts-liberation2 fonts-dejavu-core; do
+    names Depends | grep -qx "$need" || fail "Depends lacks $need: $(field Depends)"
+done
+for want in qt6-wayland qt6-translations-l10n; do
+    names Recommends | grep -qx "$want" || fail "Recommends lacks $want: $(field Recommends)"
 done
 
-# The files, without directories: exactly the program and its desktop integration.
+# The files, without directories: the program, its desktop integration and its documents.
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort >"$scratch/files"
 cat "$scratch/files"
 {
-    echo ./usr/bin/testirovanie1
+    echo ./usr/bin/$name
     echo ./usr/share/applications/$id.desktop
     echo ./usr/share/metainfo/$id.metainfo.xml
     echo ./usr/share/icons/hicolor/scalable/apps/$id.svg
-    for size in 32 64 128 256; do echo ./usr/share/icons/hicolor/${size}x$size/apps/$id.png; done
+    for size in 16 22 24 32 48 64 128 256; do echo ./usr/share/icons/hicolor/${size}x$size/apps/$id.png; done
+    echo ./usr/share/man/man1/$name.1.gz
+    echo ./usr/share/man/ru/man1/$name.1.gz
+    for doc in copyright changelog.gz CREDITS.gz; do echo ./usr/share/doc/$name/$doc; done
 } | sort >"$scratch/expected"
 diff "$scratch/expected" "$scratch/files" >/dev/null || fail "the package's files differ: $(diff "$scratch/expected" "$scratch/files" | grep '^[<>]' | tr '\n' ' ')"
-dpkg-deb -c "$deb" | awk '$6 == "./usr/bin/testirovanie1" && $1 !~ /x/ {exit 1}' || fail "the program is not executable"
 
 dpkg-deb -x "$deb" "$scratch/root" || exit 1
 root=$scratch/root
-grep -qx "Exec=testirovanie1" "$root/usr/share/applications/$id.desktop" || fail "the desktop entry does not start testirovanie1"
+[ -x "$root/usr/bin/$name" ] || fail "the program is not executable"
+# Control-flow protection cannot be had on Debian 12 (its C start-up files carry no CET marking).
+hardening-check --nocfprotection "$root/usr/bin/$name" || fail "hardening-check"
+grep -qx "Exec=$name" "$root/usr/share/applications/$id.desktop" || fail "the desktop entry does not start $name"
 grep -qx "Icon=$id" "$root/usr/share/applications/$id.desktop" || fail "the desktop entry does not name the icon"
+grep -q "pictures/Image38.wmf" "$root/usr/share/doc/$name/copyright" || fail "the copyright file does not cover the pictures"
+for page in man/man1 man/ru/man1; do
+    warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l "$root/usr/share/$page/$name.1.gz" 2>&1 >"$scratch/page.txt")
+    [ -z "$warnings" ] || fail "$page/$name.1: $warnings"
+    grep -q "^ *$name " "$scratch/page.txt" || fail "$page/$name.1 does not name the command"
+done
 # The 32 x 32 icon is the 16-colour design: an 8-bit palette PNG whose palette has 16 entries at most.
 icon=$root/usr/share/icons/hicolor/32x32/apps/$id.png
 set -- $(od -An -tu1 -j16 -N10 "$icon")
@@ -60,7 +86,7 @@ palette=$(( ($1 << 24) | ($2 << 16) | ($3 << 8) | $4 ))
     && [ $palette -le 48 ] || fail "the 32x32 icon's palette holds more than 16 colours ($palette bytes)"
 
 # The unpacked program must come up and stay up until it is stopped, saying nothing.
-XDG_RUNTIME_DIR=$scratch/run QT_QPA_PLATFORM=offscreen timeout -s TERM 2 "$root/usr/bin/testirovanie1" \
+XDG_RUNTIME_DIR=$scratch/run QT_QPA_PLATFORM=offscreen timeout -s TERM 2 "$root/usr/bin/$name" \
     >"$scratch/stdout" 2>"$scratch/stderr"
 status=$?
 [ $status -eq 124 ] || fail "the installed program ended by itself with status $status"
@@ -70,5 +96,5 @@ if [ -s "$scratch/messages" ] || [ -s "$scratch/stdout" ]; then
     fail "the installed program printed: $(cat "$scratch/stdout" "$scratch/messages")"
 fi
 
-[ $failed -eq 0 ] && echo "the package is complete and its program starts"
+[ $failed -eq 0 ] && echo "the package builds clean and complete, and its program starts"
 exit $failed

@@ -7,7 +7,8 @@ shift
 output=$("$tool" "$@" 2>&1)
 status=$?
 echo "$output"
-# desktop-file-validate reports hints with status 0; only errors and warnings count.
-if [ $status -ne 0 ] || echo "$output" | grep -q 'error:\|warning:'; then
+# desktop-file-validate reports hints with status 0; only errors and warnings count. appstreamcli
+# marks each finding with a letter and a colon; with --pedantic even the pedantic ones count.
+if [ $status -ne 0 ] || echo "$output" | grep -q 'error:\|warning:\|^[EWIP]: '; then
     exit 1
 fi
