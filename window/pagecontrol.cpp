@@ -7,7 +7,8 @@
 namespace {
 
 // A click on the tab row focuses it, as the classic tab control does; Qt's tab bar takes the
-// focus only from the Tab key.
+// focus only from the Tab key. A click that takes the focus away from a control of the page
+// being left is the exception: the page change hands the focus on instead.
 class TabRow : public QTabBar
 {
 public:
@@ -16,14 +17,13 @@ public:
 protected:
     void mousePressEvent(QMouseEvent *event) override
     {
-        const QPointer<QWidget> focusBefore = QApplication::focusWidget();
-        const int before = currentIndex();
+        const int pressed = tabAt(event->position().toPoint());
+        const QWidget *page = static_cast<QTabWidget *>(parentWidget())->currentWidget();
+        const bool leavesFocusedPage =
+            pressed != currentIndex() && page && page->isAncestorOf(QApplication::focusWidget());
         QTabBar::mousePressEvent(event);
-        // A page change that handed the focus to the new page's first control keeps it there.
-        const bool focusMovedIntoPage =
-            currentIndex() != before && focusBefore != QApplication::focusWidget();
-        if (event->button() == Qt::LeftButton && tabAt(event->position().toPoint()) >= 0 &&
-            !focusMovedIntoPage && isEnabled())
+        if (event->button() == Qt::LeftButton && pressed >= 0 && isTabEnabled(pressed) &&
+            !leavesFocusedPage)
             setFocus(Qt::MouseFocusReason);
     }
 };
@@ -53,24 +53,31 @@ QWidget *PageControl::firstFocusable(QWidget *page)
 
 void PageControl::trackFocus(QWidget *now)
 {
-    // While the pages change over, Qt moves the focus itself; what counts is where it was before.
-    if (currentWidget() != m_page)
-        return;
-    m_focusOnPage = m_page && m_page->isAncestorOf(now);
+    // While the pages change over, Qt moves the focus itself (first away from the page it hides);
+    // what counts is where it was before. Nor does the window losing the focus count.
+    if (currentWidget() == m_page && m_page && m_page->isVisible() && window()->isActiveWindow())
+        m_focus = now;
 }
 
 void PageControl::pageChanged()
 {
-    const bool focusWasOnPage = m_focusOnPage && m_page != currentWidget();
     QWidget *page = currentWidget();
-    m_page = page;
-    if (focusWasOnPage && page) {
-        QWidget *first = page->isEnabled() ? firstFocusable(page) : nullptr;
-        if (first)
-            first->setFocus(
-                Qt::OtherFocusReason); // not Tab's reason: that would select an entry's text
-        else
-            tabBar()->setFocus(Qt::OtherFocusReason);
+    if (m_page && page && m_page != page) {
+        if (m_page->isAncestorOf(m_focus)) {
+            QWidget *first = page->isEnabled() ? firstFocusable(page) : nullptr;
+            if (first)
+                first->setFocus(
+                    Qt::OtherFocusReason); // not Tab's reason: that would select an entry's text
+            else
+                tabBar()->setFocus(Qt::OtherFocusReason);
+        } else if (QApplication::focusWidget() != m_focus) {
+            // The focus was on the tab row or on the window itself, and stays there.
+            if (m_focus)
+                m_focus->setFocus(Qt::OtherFocusReason);
+            else if (QWidget *moved = QApplication::focusWidget(); moved && isAncestorOf(moved))
+                moved->clearFocus();
+        }
     }
-    m_focusOnPage = page && page->isAncestorOf(QApplication::focusWidget());
+    m_page = page;
+    m_focus = QApplication::focusWidget();
 }

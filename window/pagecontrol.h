@@ -25,5 +25,5 @@ private:
     void pageChanged();
 
     QPointer<QWidget> m_page; // the page in front when the focus was last tracked
-    bool m_focusOnPage = false;
+    QPointer<QWidget> m_focus;
 };
