@@ -7,6 +7,7 @@
 #include <QRadialGradient>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 namespace scenes {
@@ -365,109 +366,260 @@ void gymnast(QPainter &p)
     p.drawPolygon(matTop);
     art::softShadow(p, QPointF(130, 446), 70, 12, 110);
 
-    const QColor skin(242, 200, 170);
-    const QColor skinShade(215, 165, 135);
-    auto limb = [&](const QList<QPointF> &pts, double w0, double w1, const QColor &c) {
-        const int steps = 24;
-        for (int i = 0; i < steps; ++i) {
-            const double t0 = double(i) / steps, t1 = double(i + 1) / steps;
-            auto at = [&](double t) {
-                if (pts.size() == 3)
-                    return (1 - t) * (1 - t) * pts[0] + 2 * (1 - t) * t * pts[1] + t * t * pts[2];
-                return (1 - t) * pts[0] + t * pts[1];
-            };
-            p.setPen(QPen(c, w0 + (w1 - w0) * t0, Qt::SolidLine, Qt::RoundCap));
-            p.drawLine(at(t0), at(t1));
+    // Pose: she stands on her left leg and lifts the right one high in front, her back arched so
+    // far that her shoulders, head and arms, in green sleeves, reach back and down towards the
+    // mat. Every part keeps clear of the others.
+    const QColor skin(242, 200, 170), skinShade(222, 172, 140), skinEdge(170, 110, 85);
+    const QColor pink(240, 70, 150), pinkEdge(160, 20, 90), green(40, 170, 80), greenEdge(20, 100, 45);
+    // A limb through `points`, `widths` wide at each, rounded at both ends, outlined: one ring,
+    // so no seams show at the joints.
+    auto limb = [&](const QList<QPointF> &points, const QList<double> &widths, const QColor &fill, const QColor &edge) {
+        const qsizetype n = points.size();
+        auto unit = [](QPointF v) { return v / std::hypot(v.x(), v.y()); };
+        QList<QPointF> normals;
+        for (qsizetype i = 0; i < n; ++i) {
+            const QPointF in = unit(points[std::max<qsizetype>(i, 1)] - points[std::max<qsizetype>(i, 1) - 1]);
+            const QPointF out = unit(points[std::min(i + 1, n - 1)] - points[std::min(i + 1, n - 1) - 1]);
+            const QPointF mean = unit(in + out);
+            const double cosHalf = QPointF::dotProduct(mean, out);
+            normals << QPointF(-mean.y(), mean.x()) / std::max(0.5, cosHalf);
         }
+        QPolygonF ring;
+        for (qsizetype i = 0; i < n; ++i)
+            ring << points[i] + normals[i] * widths[i] / 2;
+        auto cap = [&](QPointF centre, QPointF from, double radius) {
+            const double start = std::atan2(from.y(), from.x());
+            for (int k = 1; k < 12; ++k)
+                ring << centre + QPointF(std::cos(start - pi * k / 12), std::sin(start - pi * k / 12)) * radius;
+        };
+        cap(points[n - 1], unit(normals[n - 1]), widths[n - 1] / 2);
+        for (qsizetype i = n - 1; i >= 0; --i)
+            ring << points[i] - normals[i] * widths[i] / 2;
+        cap(points[0], -unit(normals[0]), widths[0] / 2);
+        p.setPen(QPen(edge, 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(fill);
+        p.drawPolygon(ring);
     };
-    // pose: standing on the left leg, right leg lifted behind, back arched, hands holding that foot
-    const QPointF foot(120, 442), knee(124, 372), hip(128, 296);
-    const QPointF shoulders(178, 216), head(200, 196);
-    const QPointF raisedKnee(214, 262), raisedFoot(206, 128);
-    const QPointF hands(197, 130);
+    auto slipper = [&](QPointF heel, QPointF toe, double width) {
+        limb({heel, toe}, {width, width * 0.7}, QColor(250, 190, 205), QColor(190, 110, 130));
+    };
+    const QPointF hip(150, 292);
+    // drawn larger than the hall, about the standing foot
+    p.save();
+    p.translate(150, 436);
+    p.scale(1.2, 1.2);
+    p.translate(-150, -436);
 
-    p.setBrush(Qt::NoBrush);
-    // far arm
-    limb({shoulders + QPointF(4, 2), QPointF(194, 172), hands + QPointF(4, 4)}, 10, 8, skinShade);
-    // lifted leg
-    limb({hip + QPointF(6, 0), raisedKnee}, 26, 18, skinShade);
-    limb({raisedKnee, QPointF(224, 190), raisedFoot}, 17, 11, skinShade);
-    // gymnastic slipper
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(245, 190, 200));
-    p.drawEllipse(raisedFoot + QPointF(-2, -6), 8, 12);
-    // standing leg
-    limb({hip, knee}, 26, 17, skin);
-    limb({knee, foot}, 17, 11, skin);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(245, 190, 200));
-    p.drawEllipse(QRectF(foot.x() - 18, foot.y() - 6, 28, 11));
+    // far arm, reaching back and down towards the mat
+    limb({QPointF(100, 228), QPointF(68, 268), QPointF(50, 308)}, {13, 10, 9}, green.darker(125), greenEdge);
+    limb({QPointF(50, 308), QPointF(42, 324)}, {8, 7}, skinShade, skinEdge);
+    // the lifted leg, straight, its toes pointed
+    limb({hip + QPointF(8, -6), QPointF(186, 232), QPointF(204, 180)}, {30, 20, 13}, skinShade, skinEdge);
+    slipper(QPointF(204, 180), QPointF(210, 158), 12);
+    // the standing leg
+    limb({hip, QPointF(148, 364), QPointF(147, 428)}, {32, 20, 13}, skin, skinEdge);
+    slipper(QPointF(142, 432), QPointF(164, 436), 12);
 
-    // leotard: pink body with a green sweep
-    // the arched back as one curve from the hip to the shoulders
-    QPainterPath spine(hip + QPointF(0, 6));
-    spine.quadTo(QPointF(128, 236), shoulders);
+    // the arched body in the leotard, hips to shoulders
+    QPainterPath spine(hip);
+    spine.cubicTo(QPointF(150, 258), QPointF(132, 226), QPointF(96, 226));
     QPainterPathStroker bodyWidth;
-    bodyWidth.setWidth(31);
+    bodyWidth.setWidth(34);
     bodyWidth.setCapStyle(Qt::RoundCap);
     QPainterPath torso = bodyWidth.createStroke(spine);
     torso.setFillRule(Qt::WindingFill);
-    torso.addEllipse(hip + QPointF(0, 4), 17, 15);
+    torso.addEllipse(hip + QPointF(2, 2), 20, 16);
     torso = torso.simplified();
-    QLinearGradient leo(100, 200, 180, 300);
-    leo.setColorAt(0, QColor(255, 120, 180));
-    leo.setColorAt(1, QColor(220, 40, 130));
-    p.setPen(QPen(QColor(170, 30, 100), 1));
-    p.setBrush(leo);
+    p.setPen(QPen(pinkEdge, 1.2));
+    p.setBrush(pink);
     p.drawPath(torso);
     p.save();
     p.setClipPath(torso);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(60, 200, 90));
+    // a green sweep down the front, and sparkles
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(QColor(60, 200, 90), 11));
-    p.drawPath(spine.translated(-9, 4));
+    p.setPen(QPen(green, 12));
+    p.drawPath(spine.translated(6, -10));
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(255, 255, 255, 150));
-    for (int i = 1; i < 9; ++i)
-        p.drawEllipse(spine.pointAtPercent(i / 9.0) + QPointF(-3, 0), 1.3, 1.3);
+    p.setBrush(QColor(255, 255, 255, 170));
+    for (int i = 1; i < 8; ++i)
+        p.drawEllipse(spine.pointAtPercent(i / 8.0) + QPointF(-2, 4), 1.4, 1.4);
     p.restore();
-
-    // neck and head tipped back
-    limb({shoulders + QPointF(4, -2), head + QPointF(-4, 6)}, 9, 9, skin);
-    p.setPen(Qt::NoPen);
-    p.setBrush(skin);
-    p.drawEllipse(head, 15, 17);
-    p.setBrush(QColor(90, 50, 25));
-    QPainterPath hair;
-    hair.addEllipse(head + QPointF(6, -4), 14, 15);
-    hair = hair.subtracted([&] { QPainterPath f; f.addEllipse(head + QPointF(-7, 5), 13, 14); return f; }());
-    p.drawPath(hair);
-    p.drawEllipse(head + QPointF(16, -12), 8, 8); // bun
-    p.setBrush(QColor(60, 30, 20));
-    p.drawEllipse(head + QPointF(-6, -2), 1.8, 1.4);
-    p.setPen(QPen(QColor(200, 90, 90), 1.5, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(head + QPointF(-10, 8), head + QPointF(-6, 10));
-
-    // near arm up and back to the foot
-    limb({shoulders, QPointF(182, 166), hands}, 11, 8, skin);
-    p.setPen(Qt::NoPen);
-    p.setBrush(skin);
-    p.drawEllipse(hands, 6, 6);
-
-    // the ribbon swirls from the hand down round her
-    QPainterPath ribbon(hands + QPointF(-2, -4));
-    ribbon.cubicTo(QPointF(150, 60), QPointF(40, 80), QPointF(50, 170));
-    ribbon.cubicTo(QPointF(60, 250), QPointF(230, 230), QPointF(260, 300));
-    ribbon.cubicTo(QPointF(290, 370), QPointF(160, 400), QPointF(40, 360));
+    p.setPen(QPen(pinkEdge, 1.2));
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(QColor(255, 60, 140), 5, Qt::SolidLine, Qt::RoundCap));
-    p.drawPath(ribbon);
-    p.setPen(QPen(QColor(255, 170, 210), 1.5, Qt::SolidLine, Qt::RoundCap));
-    p.drawPath(ribbon.translated(-1, -1.5));
-    p.setPen(QPen(QColor(230, 230, 235), 3, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(hands, hands + QPointF(-14, -22)); // the stick
+    p.drawPath(torso);
+
+    // neck, and the head tipped back, face up towards the lifted foot
+    const QPointF head(66, 238);
+    limb({QPointF(96, 228), head + QPointF(8, -4)}, {11, 10}, skin, skinEdge);
+    p.setPen(QPen(skinEdge, 1.2));
+    p.setBrush(skin);
+    p.drawEllipse(head, 16, 17);
+    // hair on the back of the head, towards the mat, and a bun
+    QPainterPath hair;
+    hair.addEllipse(head + QPointF(-3, 5), 16, 15);
+    QPainterPath face;
+    face.addEllipse(head + QPointF(5, -7), 15, 14);
+    p.setPen(QPen(QColor(60, 30, 15), 1));
+    p.setBrush(QColor(95, 52, 25));
+    p.drawPath(hair.subtracted(face));
+    p.drawEllipse(head + QPointF(-12, 16), 9, 9);
+    p.setBrush(QColor(255, 80, 160));
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(head + QPointF(-6, 10), 3, 3); // hair band
+    // closed eye, brow and a smile, in profile
+    p.setPen(QPen(QColor(60, 30, 20), 1.6, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(head.x() + 1, head.y() - 10, 8, 6), 200 * 16, 140 * 16);
+    p.setPen(QPen(QColor(200, 70, 80), 1.6, Qt::SolidLine, Qt::RoundCap));
+    p.drawArc(QRectF(head.x() + 6, head.y() + 1, 7, 6), 180 * 16, 150 * 16);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 140, 150, 120));
+    p.drawEllipse(head + QPointF(2, 3), 4, 3);
+
+    // near arm, raised up and back over the head
+    limb({QPointF(100, 220), QPointF(88, 176), QPointF(70, 138)}, {14, 11, 9}, green, greenEdge);
+    limb({QPointF(70, 138), QPointF(62, 122)}, {8, 7}, skin, skinEdge);
+    p.restore();
 }
+
+namespace {
+
+// Cloth parts drawn by `paint` on a layer of their own, woven with tweed flecks that keep to
+// their shape, then laid on the scene.
+void tweedLayer(QPainter &p, const QRectF &area, const QColor &base, art::Random &random,
+                const std::function<void(QPainter &)> &paint)
+{
+    QImage layer((area.size() * detail).toSize(), QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    QPainter t(&layer);
+    t.setRenderHints(QPainter::Antialiasing);
+    t.scale(detail, detail);
+    t.translate(-area.topLeft());
+    paint(t);
+    t.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+    const int flecks = int(area.width() * area.height() / 4);
+    for (int i = 0; i < flecks; ++i) {
+        const QPointF a(area.left() + random.range(0, area.width()), area.top() + random.range(0, area.height()));
+        const bool up = (int(a.x() / 3) + int(a.y() / 3)) % 2 == 0; // herringbone
+        const QColor fleck = random.next() < 0.5 ? base.darker(145) : base.lighter(135);
+        t.setPen(QPen(QColor(fleck.red(), fleck.green(), fleck.blue(), 110), 0.7));
+        t.drawLine(a, a + (up ? QPointF(1.6, 1.6) : QPointF(1.6, -1.6)));
+    }
+    t.end();
+    p.drawImage(area, layer);
+}
+
+// A stuffed toy hare sitting up and facing us, both front paws round a carrot held across
+// its tummy; `at` is the middle of its seat, `size` its height without the ears, about 100.
+void toyHare(QPainter &p, QPointF at, double size, const QColor &tweed, bool earsLean, art::Random &random)
+{
+    const double k = size / 100;
+    auto pt = [&](double x, double y) { return at + QPointF(x, y) * k; };
+    const QRectF area(at.x() - 50 * k, at.y() - 150 * k, 100 * k, 154 * k);
+    const QPen seam(tweed.darker(230), 0.8);
+    auto oval = [&](QPainter &q, double x, double y, double rx, double ry, double angle = 0) {
+        q.save();
+        q.translate(pt(x, y));
+        q.rotate(angle);
+        q.drawEllipse(QPointF(0, 0), rx * k, ry * k);
+        q.restore();
+    };
+
+    art::softShadow(p, at + QPointF(0, 1 * k), 44 * k, 7 * k, 90);
+    tweedLayer(p, area, tweed, random, [&](QPainter &q) {
+        q.setPen(seam);
+        // ears, their insides paler
+        for (int side : {-1, 1}) {
+            const double lean = side * (earsLean && side > 0 ? 32 : 12);
+            q.setBrush(tweed);
+            oval(q, side * 13, -122, 9, 27, lean);
+            q.setBrush(tweed.lighter(135));
+            oval(q, side * 13, -120, 4.5, 20, lean);
+        }
+        q.setBrush(tweed);
+        oval(q, 0, -36, 33, 38);          // body
+        for (int side : {-1, 1})
+            oval(q, side * 20, -6, 15, 9); // feet
+        q.setBrush(tweed.lighter(120));
+        oval(q, 0, -30, 20, 24);          // tummy
+        q.setBrush(tweed);
+        oval(q, 0, -84, 28, 24);          // head
+        q.setBrush(tweed.lighter(130));
+        oval(q, 0, -76, 14, 10);          // muzzle
+        for (int side : {-1, 1})
+            oval(q, side * 20, -4, 7, 5);  // foot pads
+    });
+
+    // the carrot, slanting across the tummy, its leaves out at the top
+    const QPointF tip = pt(-22, -6), top = pt(17, -57);
+    const QPointF dir = (top - tip) / std::hypot((top - tip).x(), (top - tip).y());
+    const QPointF across(-dir.y(), dir.x());
+    p.setPen(QPen(QColor(30, 110, 30), 0.6));
+    p.setBrush(QColor(60, 170, 50));
+    for (int i = -1; i <= 1; ++i) {
+        const QPointF leafTip = top + (dir * 16 + across * i * 7) * k;
+        p.drawPolygon(QPolygonF({top + across * 2.5 * k, leafTip, top - across * 2.5 * k}));
+    }
+    p.setPen(QPen(QColor(170, 70, 10), 0.7));
+    p.setBrush(QColor(250, 125, 25));
+    QPainterPath carrot(tip);
+    carrot.quadTo(top + across * 11 * k - dir * 14 * k, top + across * 8.5 * k);
+    carrot.quadTo(top + dir * 2.5 * k, top - across * 8.5 * k);
+    carrot.quadTo(top - across * 11 * k - dir * 14 * k, tip);
+    p.drawPath(carrot);
+    p.setPen(QPen(QColor(190, 85, 20), 0.8));
+    for (double t : {0.3, 0.5, 0.7}) {
+        const QPointF m = tip + (top - tip) * t;
+        const double half = 7 * k * t;
+        p.drawLine(m + across * half * 0.9, m + across * half * 0.1);
+    }
+
+    // arms from the shoulders to the paws wrapped round the carrot, over it
+    tweedLayer(p, area, tweed, random, [&](QPainter &q) {
+        q.setPen(seam);
+        q.setBrush(tweed.darker(108));
+        QPainterPath leftArm(pt(-26, -62));
+        leftArm.quadTo(pt(-34, -40), pt(-10, -30));
+        QPainterPath rightArm(pt(26, -62));
+        rightArm.quadTo(pt(30, -44), pt(8, -44));
+        QPainterPathStroker arm;
+        arm.setWidth(11 * k);
+        arm.setCapStyle(Qt::RoundCap);
+        for (const QPainterPath &a : {leftArm, rightArm})
+            q.drawPath(arm.createStroke(a).simplified());
+        q.setBrush(tweed.lighter(112));
+        oval(q, -8, -30, 8, 6.5, -40); // paws
+        oval(q, 7, -44, 8, 6.5, -40);
+    });
+    // the paws' stitched fingers, gripping
+    p.setPen(QPen(tweed.darker(250), 0.8, Qt::SolidLine, Qt::RoundCap));
+    for (const QPointF &paw : {pt(-8, -30), pt(7, -44)})
+        for (int i = -1; i <= 1; ++i)
+            p.drawLine(paw + QPointF(i * 3.2 * k - 1.2 * k, -3.5 * k), paw + QPointF(i * 3.2 * k + 1.2 * k, 2.5 * k));
+
+    // button eyes, nose and stitched mouth
+    for (int side : {-1, 1}) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(20, 15, 12));
+        p.drawEllipse(pt(side * 11, -90), 3.6 * k, 3.6 * k);
+        p.setBrush(QColor(255, 255, 255, 200));
+        p.drawEllipse(pt(side * 11 - 1, -91.3), 1.1 * k, 1.1 * k);
+    }
+    p.setBrush(QColor(200, 90, 110));
+    p.setPen(QPen(QColor(120, 40, 60), 0.5));
+    p.drawPolygon(QPolygonF({pt(-4.5, -80), pt(4.5, -80), pt(0, -75)}));
+    p.setPen(QPen(QColor(70, 40, 30), 0.9, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawLine(pt(0, -75), pt(0, -72));
+    p.drawArc(QRectF(pt(-6, -75.5), pt(0, -70.5)), 200 * 16, 160 * 16);
+    p.drawArc(QRectF(pt(0, -75.5), pt(6, -70.5)), 180 * 16, 160 * 16);
+    p.setPen(QPen(QColor(90, 70, 60, 160), 0.5));
+    for (int side : {-1, 1})
+        for (int i = -1; i <= 1; ++i)
+            p.drawLine(pt(side * 7, -77 + i * 1.5), pt(side * 20, -79 + i * 3.5));
+}
+
+} // namespace
 
 void hares(QPainter &p)
 {
@@ -481,66 +633,11 @@ void hares(QPainter &p)
     floor.setColorAt(1, QColor(200, 176, 145));
     p.fillRect(QRectF(0, 70, 220, 103), floor);
 
-    struct Hare { QRectF box; QColor tweed; bool mirrored; };
-    const Hare hares[] = {
-        {QRectF(74, 2, 104, 90), QColor(120, 125, 135), true},
-        {QRectF(-10, 68, 118, 102), QColor(150, 130, 105), false},
-        {QRectF(112, 68, 118, 102), QColor(180, 155, 120), true},
-    };
     art::Random random(20);
-    for (const Hare &hare : hares) {
-        const QColor base = hare.tweed;
-        QImage image = art::clipArtImage(QStringLiteral("animals/mammals/coniglio_architetto_fran_01"), hare.box.size(), detail,
-                                         [base](const QColor &c) {
-                                             if (c.green() > c.red() + 60)
-                                                 return QColor(20, 15, 10); // button eyes
-                                             // the cloth's shade follows the drawing's lightness
-                                             const double l = c.lightnessF();
-                                             const QColor dark = base.darker(300), light = base.lighter(125);
-                                             return QColor::fromRgbF(dark.redF() + (light.redF() - dark.redF()) * l,
-                                                                     dark.greenF() + (light.greenF() - dark.greenF()) * l,
-                                                                     dark.blueF() + (light.blueF() - dark.blueF()) * l);
-                                         });
-        // woven flecks of the tweed cloth, kept to the hare's shape
-        QPainter t(&image);
-        t.setRenderHint(QPainter::Antialiasing);
-        t.setCompositionMode(QPainter::CompositionMode_SourceAtop);
-        t.scale(detail, detail);
-        for (int i = 0; i < 1400; ++i) {
-            const QPointF a(random.range(0, hare.box.width()), random.range(0, hare.box.height()));
-            const bool up = (int(a.x() / 3) + int(a.y() / 3)) % 2 == 0;
-            const QColor fleck = random.next() < 0.5 ? base.darker(150) : base.lighter(140);
-            t.setPen(QPen(QColor(fleck.red(), fleck.green(), fleck.blue(), 150), 0.7));
-            t.drawLine(a, a + (up ? QPointF(1.6, 1.6) : QPointF(1.6, -1.6)));
-        }
-        t.end();
-        art::softShadow(p, QPointF(hare.box.center().x(), hare.box.bottom() - 4), hare.box.width() * 0.45, 6);
-        p.save();
-        if (hare.mirrored) {
-            p.translate(hare.box.center().x() * 2, 0);
-            p.scale(-1, 1);
-        }
-        p.drawImage(hare.box, image);
-        // a ribbon bow at the neck, as toys wear, and a carrot held against the chest
-        const double s = hare.box.width() / 112;
-        const QPointF neck(hare.box.left() + hare.box.width() * 0.7, hare.box.top() + hare.box.height() * 0.5);
-        p.setPen(QPen(QColor(120, 10, 20), 0.6));
-        p.setBrush(QColor(210, 30, 45));
-        p.drawPolygon(QPolygonF({neck, neck + QPointF(-7 * s, -5 * s), neck + QPointF(-7 * s, 5 * s)}));
-        p.drawPolygon(QPolygonF({neck, neck + QPointF(7 * s, -5 * s), neck + QPointF(7 * s, 5 * s)}));
-        p.drawEllipse(neck, 2.2 * s, 2.2 * s);
-        const QPointF chest(hare.box.left() + hare.box.width() * 0.8, hare.box.top() + hare.box.height() * 0.66);
-        p.translate(chest);
-        p.scale(-1, 1);
-        art::drawClipArt(p, QStringLiteral("food/vegetables/what_s_up_doc_01"), QRectF(-22 * s, -30 * s, 40 * s, 56 * s));
-        p.scale(-1, 1);
-        // both front paws round the carrot
-        p.setPen(QPen(base.darker(220), 0.6));
-        p.setBrush(base.lighter(112));
-        p.drawEllipse(QPointF(-4 * s, -4 * s), 6 * s, 4.5 * s);
-        p.drawEllipse(QPointF(2 * s, 4 * s), 6 * s, 4.5 * s);
-        p.restore();
-    }
+    // the one at the back first, then the two in front
+    toyHare(p, QPointF(110, 116), 76, QColor(120, 126, 140), false, random);
+    toyHare(p, QPointF(46, 166), 88, QColor(150, 128, 100), true, random);
+    toyHare(p, QPointF(170, 166), 88, QColor(185, 160, 122), false, random);
 }
 
 void kitten(QPainter &p)
