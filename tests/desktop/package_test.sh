@@ -59,7 +59,10 @@ cat "$scratch/files"
     for size in 16 22 24 32 48 64 128 256; do echo ./usr/share/icons/hicolor/${size}x$size/apps/$id.png; done
     echo ./usr/share/man/man1/$name.1.gz
     echo ./usr/share/man/ru/man1/$name.1.gz
-    for doc in copyright changelog.gz CREDITS.gz; do echo ./usr/share/doc/$name/$doc; done
+    # dh_compress leaves documents of 4 KiB or less as they are.
+    credits=CREDITS
+    [ "$(wc -c <"$source/pictures/CREDITS")" -gt 4096 ] && credits=CREDITS.gz
+    for doc in copyright changelog.gz $credits; do echo ./usr/share/doc/$name/$doc; done
 } | sort >"$scratch/expected"
 diff "$scratch/expected" "$scratch/files" >/dev/null || fail "the package's files differ: $(diff "$scratch/expected" "$scratch/files" | grep '^[<>]' | tr '\n' ' ')"
 
