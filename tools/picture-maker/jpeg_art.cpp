@@ -92,17 +92,6 @@ void drawClipArt(QPainter &p, const QString &name, const QRectF &target, const R
     p.restore();
 }
 
-QImage clipArtImage(const QString &name, QSizeF size, double detail, const Recolour &recolour)
-{
-    QImage image((size * detail).toSize(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    p.scale(detail, detail);
-    drawClipArt(p, name, QRectF(QPointF(0, 0), size), recolour);
-    return image;
-}
-
 QColor tinted(const QColor &source, const QColor &tint)
 {
     const float lightness = source.lightnessF();

@@ -29,10 +29,6 @@ void drawClipArt(QPainter &p, const QString &name, const QRectF &target, const R
 void drawClipArtPart(QPainter &p, const QString &name, const QRectF &source, const QRectF &target,
                      const Recolour &recolour = {});
 
-// The clip art alone on a transparent ground, `detail` pixels per unit of `size`, for scenes
-// that paint a texture over the shape (CompositionMode_SourceAtop) before placing it.
-QImage clipArtImage(const QString &name, QSizeF size, double detail, const Recolour &recolour = {});
-
 // Keeps the lightness of a source colour but gives it the hue and saturation of `tint`.
 QColor tinted(const QColor &source, const QColor &tint);
 
