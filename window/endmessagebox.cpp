@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 EndMessageBox::EndMessageBox(const QString &title, const QString &text, QWidget *parent)
     : QMessageBox(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent)
@@ -11,9 +12,8 @@ EndMessageBox::EndMessageBox(const QString &title, const QString &text, QWidget 
                    Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setEscapeButton(QMessageBox::Ok);
     // Until the window manager has framed the box, its frame is guessed from the parent's.
-    if (parent)
-        m_frameGuess =
-            parent->window()->frameGeometry().size() - parent->window()->geometry().size();
+    if (parent && parent->window()->windowHandle())
+        m_frameGuess = parent->window()->windowHandle()->frameMargins();
 }
 
 void EndMessageBox::showEvent(QShowEvent *event)
@@ -35,20 +35,32 @@ void EndMessageBox::resizeEvent(QResizeEvent *event)
     centre();
 }
 
+void EndMessageBox::paintEvent(QPaintEvent *event)
+{
+    QMessageBox::paintEvent(event);
+    // By the first paint the window manager has framed the box, and Qt can tell the frame.
+    if (!m_framed) {
+        m_framed = true;
+        QMetaObject::invokeMethod(this, &EndMessageBox::centre, Qt::QueuedConnection);
+    }
+}
+
 void EndMessageBox::centre()
 {
-    if (!isVisible())
+    if (!isVisible() || !windowHandle())
         return;
-    QSize frame = frameGeometry().size() - size();
-    if (frame.isNull())
-        frame = m_frameGuess;
     const QScreen *where = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!where)
         return;
+    // Until Qt knows the frame, a move places the box itself rather than its frame.
+    const QMargins known = windowHandle()->frameMargins();
+    const QMargins frame = known.isNull() ? m_frameGuess : known;
     const QRect area = where->availableGeometry();
-    const QSize outer = size() + frame;
-    const QPoint topLeft(area.x() + (area.width() - outer.width()) / 2,
-                         area.y() + (area.height() - outer.height()) / 2);
-    if (pos() != topLeft)
-        move(topLeft);
+    const QSize outer = size().grownBy(frame);
+    QPoint target(area.x() + (area.width() - outer.width()) / 2,
+                  area.y() + (area.height() - outer.height()) / 2);
+    if (known.isNull())
+        target += QPoint(frame.left(), frame.top());
+    if (pos() != target)
+        move(target);
 }

@@ -15,9 +15,11 @@ protected:
     void showEvent(QShowEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void centre();
 
-    QSize m_frameGuess;
+    QMargins m_frameGuess;
+    bool m_framed = false;
 };
