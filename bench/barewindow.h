@@ -1,11 +1,25 @@
 #pragma once
 
+#include <QApplication>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QWidget>
 
-// What every figure is measured against: the same Qt showing a window of Form1's size whose
-// only content is a ten-tab page area of empty pages.
+// The classic style the quiz is drawn in, and nothing else of its look. Qt's default style
+// starts a pool of paint threads at the first frame, which makes an anchor in it move with the
+// machine's load.
+inline void useClassicStyle(QApplication &app)
+{
+    if (QStyle *style = QStyleFactory::create(QStringLiteral("Windows"))) {
+        app.setStyle(style);
+        app.setPalette(style->standardPalette());
+    }
+}
+
+// What every figure is measured against: the same Qt, in the same style, showing a window of
+// Form1's size whose only content is a ten-tab page area of empty pages.
 class BareWindow : public QWidget
 {
 public:

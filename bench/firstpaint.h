@@ -8,9 +8,16 @@
 #include <cstdio>
 #include <ctime>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_DUMP_STATS_AT(name)
+#endif
+
 // Ends the program as soon as the first frame of `window` has been painted and flushed, writing
 // the moment (CLOCK_MONOTONIC, ns) to stdout so the harness can subtract its own start time.
-// With `allPages`, every page is brought to the front and painted first, so that the process's
+// Under callgrind the counts so far are dumped there too, so that the first dump holds the
+// instructions to the first frame. With `allPages`, every page is brought to the front and painted first, so that the process's
 // peak memory includes all of them.
 class FirstPaint : public QObject
 {
@@ -39,6 +46,7 @@ private:
     {
         timespec now{};
         clock_gettime(CLOCK_MONOTONIC, &now);
+        CALLGRIND_DUMP_STATS_AT("first frame");
         if (m_allPages) {
             for (int page = 0; page < m_pages->count(); ++page) {
                 m_pages->setCurrentIndex(page);

@@ -1,6 +1,8 @@
-// Paint times of the ten pages, our JPEG decoding against Qt's reader, and a million characters
-// in an entry box, each against the same Qt doing the least it can; prints table rows.
+// Paint times of the ten pages, our JPEG decoding against Qt's reader and a minimal libjpeg loop,
+// and a million characters in an entry box, each against the same Qt doing the least it can;
+// prints table rows.
 #include "barewindow.h"
+#include "repaint.h"
 #include "table.h"
 
 #include "classiclook.h"
@@ -25,6 +27,9 @@
 #include <cmath>
 #include <iostream>
 #include <map>
+#include <vector>
+
+#include <jpeglib.h>
 
 namespace {
 
@@ -49,19 +54,27 @@ QTabWidget *pagesOf(TForm1 &form)
     return form.findChild<QTabWidget *>(QStringLiteral("PageControl1"));
 }
 
+// Paints the page with everything on it, and fails the benchmark if a widget was left out.
+void paintWhole(benchmark::State &state, QWidget *page)
+{
+    if (repaintWithChildren(page) != shownWidgets(page))
+        state.SkipWithError("a widget on the page was not painted");
+}
+
 // Page `page` shown for the first time in a fresh window, whose pictures are still undecoded.
-// The window opens on another page, so only the page asked for is new.
+// The window opens on another page, so only the page asked for is new. Qt's glyph caches are warm
+// after the first iteration; page_harness has the cold first paint.
 void firstPaint(benchmark::State &state, int page)
 {
     for (auto _ : state) {
         quiz::Score score;
         TForm1 form(score);
         QTabWidget *pages = pagesOf(form);
-        pages->setCurrentIndex(page == 10 ? 0 : 9);
+        pages->setCurrentIndex(page == 1 ? 9 : 0);
         settle(form);
         const auto start = Clock::now();
         pages->setCurrentIndex(page - 1);
-        pages->currentWidget()->repaint();
+        paintWhole(state, pages->currentWidget());
         state.SetIterationTime(seconds(start));
     }
 }
@@ -73,11 +86,10 @@ void repaint(benchmark::State &state, int page)
     QTabWidget *pages = pagesOf(form);
     pages->setCurrentIndex(page - 1);
     settle(form);
-    // the page itself: a repaint of the tab widget does not reach the page's children
     QWidget *sheet = pages->currentWidget();
-    sheet->repaint();
+    paintWhole(state, sheet);
     for (auto _ : state)
-        sheet->repaint();
+        paintWhole(state, sheet);
 }
 
 void bareFirstPaint(benchmark::State &state)
@@ -87,7 +99,7 @@ void bareFirstPaint(benchmark::State &state)
         settle(window);
         const auto start = Clock::now();
         window.pages->setCurrentIndex(1);
-        window.pages->currentWidget()->repaint();
+        paintWhole(state, window.pages->currentWidget());
         state.SetIterationTime(seconds(start));
     }
 }
@@ -98,7 +110,7 @@ void bareRepaint(benchmark::State &state)
     window.pages->setCurrentIndex(1);
     settle(window);
     for (auto _ : state)
-        window.pages->currentWidget()->repaint();
+        paintWhole(state, window.pages->currentWidget());
 }
 
 QByteArray resource(const QString &name)
@@ -137,6 +149,40 @@ void qtJpeg(benchmark::State &state, const QString &name)
         if (image.isNull())
             state.SkipWithError("not decoded");
         benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+// What libjpeg-turbo itself takes for the same decoding (accurate transform, smoothed upsampling,
+// full scale) into rows of the pixel format our pictures are kept in: the limit our path is held to.
+void libjpegLoop(benchmark::State &state, const QString &name)
+{
+    const QByteArray data = resource(name);
+    auto picture = JpegPicture::fromData(data, name);
+    const J_COLOR_SPACE space = picture->image().format() == QImage::Format_RGB888 ? JCS_RGB : JCS_EXT_BGRX;
+    std::vector<unsigned char> pixels;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        jpeg_decompress_struct info;
+        jpeg_error_mgr errors;
+        info.err = jpeg_std_error(&errors);
+        jpeg_create_decompress(&info);
+        jpeg_mem_src(&info, reinterpret_cast<const unsigned char *>(data.constData()),
+                     static_cast<unsigned long>(data.size()));
+        jpeg_read_header(&info, TRUE);
+        info.out_color_space = space;
+        info.dct_method = JDCT_ISLOW;
+        info.do_fancy_upsampling = TRUE;
+        jpeg_start_decompress(&info);
+        const size_t stride = size_t(info.output_width) * size_t(info.output_components);
+        pixels.resize(stride * info.output_height);
+        while (info.output_scanline < info.output_height) {
+            JSAMPROW row = pixels.data() + stride * info.output_scanline;
+            jpeg_read_scanlines(&info, &row, 1);
+        }
+        jpeg_finish_decompress(&info);
+        jpeg_destroy_decompress(&info);
+        state.SetIterationTime(seconds(start));
+        benchmark::DoNotOptimize(pixels.data());
     }
 }
 
@@ -283,6 +329,8 @@ int main(int argc, char *argv[])
                    ->UseManualTime()->MinTime(0.05));
         median(benchmark::RegisterBenchmark(("jpeg_qt/" + label).c_str(), qtJpeg, name)
                    ->UseManualTime()->MinTime(0.05));
+        median(benchmark::RegisterBenchmark(("jpeg_libjpeg/" + label).c_str(), libjpegLoop, name)
+                   ->UseManualTime()->MinTime(0.05));
     }
     median(benchmark::RegisterBenchmark("million_pasted/quiz", millionPasted)->UseManualTime()->Iterations(1));
     median(benchmark::RegisterBenchmark("million_pasted/bare", bareMillionPasted)->UseManualTime()->Iterations(1));
@@ -304,14 +352,14 @@ int main(int argc, char *argv[])
     for (int page = 1; page <= 10; ++page) {
         const double first = results["first_paint/page" + std::to_string(page)];
         if (!std::isnan(first))
-            printRow("first paint, page " + std::to_string(page), format("%.2f ms", first),
+            printRow("first paint, page " + std::to_string(page) + ", warm glyph caches", format("%.2f ms", first),
                      format("%.2f ms", bareFirst), format("%.1fx", first / bareFirst), "< 8 ms",
                      verdict(first < 8.0));
     }
     for (int page = 1; page <= 10; ++page) {
         const double again = results["repaint/page" + std::to_string(page)];
         if (!std::isnan(again))
-            printRow("repaint, page " + std::to_string(page), format("%.2f ms", again),
+            printRow("repaint with children, page " + std::to_string(page), format("%.2f ms", again),
                      format("%.2f ms", bareRepaint), format("%.1fx", again / bareRepaint), "< 2 ms",
                      verdict(again < 2.0));
     }
@@ -324,6 +372,11 @@ int main(int argc, char *argv[])
                          + std::to_string(size.height()) + "), speed",
                      format("%.3f ms", ours), format("%.3f ms", qt), format("%.2fx", qt / ours),
                      ">= 0.9x", verdict(qt / ours >= 0.9));
+        const double limit = results["jpeg_libjpeg/" + label];
+        if (!std::isnan(ours) && !std::isnan(limit))
+            printRow("JPEG decode, " + label + ", time against a minimal libjpeg loop", format("%.3f ms", ours),
+                     format("%.3f ms", limit), format("%.2fx", ours / limit), "<= 1.05x",
+                     verdict(ours / limit <= 1.05));
     }
     const double pasted = results["million_pasted/quiz"], barePasted = results["million_pasted/bare"];
     if (!std::isnan(pasted))
