@@ -1,5 +1,6 @@
 #include "endmessagebox.h"
 
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
@@ -11,6 +12,8 @@ EndMessageBox::EndMessageBox(const QString &title, const QString &text, QWidget 
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                    Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setEscapeButton(QMessageBox::Ok);
+    // The application's font is the pages'; the message is written in the desktop's own.
+    setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
     // Until the window manager has framed the box, its frame is guessed from the parent's.
     if (parent && parent->window()->windowHandle())
         m_frameGuess = parent->window()->windowHandle()->frameMargins();

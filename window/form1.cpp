@@ -2,6 +2,7 @@
 #include "ui_form1.h"
 
 #include "accessibility.h"
+#include "classiclook.h"
 #include "endmessagebox.h"
 
 #include "score.h"
@@ -23,14 +24,6 @@ namespace {
 constexpr QPoint designedPosition{220, 124};
 constexpr QSize designedOuterSize{837, 734};
 
-QFont pixelFont(const QString &family, int pixels, bool bold = false)
-{
-    QFont font(family);
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
 } // namespace
 
 TForm1::TForm1(quiz::Score &score, QWidget *parent)
@@ -38,7 +31,7 @@ TForm1::TForm1(quiz::Score &score, QWidget *parent)
 {
     installAccessibility();
     // Set before the controls exist, so that they take it as they are made.
-    setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
+    setFont(designedFont(QStringLiteral("MS Sans Serif"), 11));
     ui->setupUi(this);
     setUpFonts();
     setUpLockedLook();
@@ -93,9 +86,12 @@ void TForm1::setUpFonts()
 {
     const QString sans = QStringLiteral("MS Sans Serif");
     const QString serif = QStringLiteral("Times New Roman");
-    ui->Label28->setFont(pixelFont(serif, 48));
+    // Nothing on the window writes in its own font; the scroll area measures its size hint in
+    // whatever it is given, and the pages' font is loaded already.
+    ui->scrollArea->setFont(designedFont(serif, 19));
+    ui->Label28->setFont(designedFont(serif, 48));
     // The page area brings its own, which every control on the pages takes.
-    ui->Panel1->setFont(pixelFont(sans, 11, true));
+    ui->Panel1->setFont(designedFont(sans, 11, true));
 }
 
 // A locked page keeps the look of its controls; only its radio group, disabled on its own,

@@ -1,5 +1,7 @@
 #include "pagecontrol.h"
 
+#include "classiclook.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTabBar>
@@ -32,9 +34,7 @@ protected:
 
 PageControl::PageControl(QWidget *parent) : QTabWidget(parent)
 {
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPixelSize(19);
-    setFont(font);
+    setFont(designedFont(QStringLiteral("Times New Roman"), 19));
     setTabBar(new TabRow(this));
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget *, QWidget *now) { trackFocus(now); });

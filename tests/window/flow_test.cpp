@@ -7,6 +7,7 @@
 #include "radiogroup.h"
 #include "tickbox.h"
 
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -26,6 +27,7 @@ struct EndMessage
     QMessageBox::Icon icon = QMessageBox::Information;
     int buttons = 0;
     bool modal = false, fixedSize = false, centred = false, transient = false, pagesHidden = false;
+    bool desktopFont = false; // the message written in the desktop's font, not the pages'
     QColor verdictColour;
 };
 
@@ -59,6 +61,12 @@ private:
         message.transient = box->windowHandle() &&
                             box->windowHandle()->transientParent() == m_window.form.windowHandle();
         message.centred = (box->frameGeometry().center() - screenCentre).manhattanLength() <= 2;
+        if (auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
+            const QFontInfo written(label->font());
+            const QFontInfo desktop(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+            message.desktopFont = written.family() == desktop.family() &&
+                                  written.pixelSize() == desktop.pixelSize() && !written.bold();
+        }
         auto *panel = m_window.get<QLabel>(QStringLiteral("Panel1"));
         message.verdictText = panel->text();
         message.verdictColour = panel->palette().color(QPalette::WindowText);
@@ -197,6 +205,7 @@ private slots:
         QVERIFY(closer.message.fixedSize);
         QVERIFY(closer.message.centred);
         QVERIFY(closer.message.transient);
+        QVERIFY(closer.message.desktopFont);
 
         // afterwards nothing changes any more
         for (int page = 1; page <= 10; ++page)

@@ -365,6 +365,20 @@ private slots:
         QCOMPARE(verdict->lineWidth(), 1);
     }
 
+    // A font that names a face not installed costs a search through fontconfig's fallbacks each
+    // time it is loaded; every font the window uses names the face it gets.
+    void fontsNameInstalledFaces()
+    {
+        QList<QWidget *> widgets = window->form.findChildren<QWidget *>();
+        widgets << &window->form;
+        for (const QWidget *widget : widgets) {
+            const QFont font = widget->font();
+            QVERIFY2(font.families().size() == 1 && QFontInfo(font).family() == font.family(),
+                     qPrintable(widget->objectName() + ": " + font.families().join(u',')));
+        }
+        QCOMPARE(QFontInfo(QApplication::font()).family(), QApplication::font().family());
+    }
+
     void saveScreenshots()
     {
         QDir().mkpath(QStringLiteral(ARTIFACTS_DIR));
