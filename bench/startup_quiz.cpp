@@ -3,6 +3,8 @@
 #include "classiclook.h"
 #include "firstpaint.h"
 #include "form1.h"
+#include "programicon.h"
+#include "qttranslation.h"
 #include "score.h"
 
 int main(int argc, char *argv[])
@@ -10,7 +12,10 @@ int main(int argc, char *argv[])
     const bool allPages = wantsAllPages(argc, argv);
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(applicationTitle(QCoreApplication::applicationFilePath()));
+    QGuiApplication::setDesktopFileName(QStringLiteral("ru.shkola.testirovanie1"));
+    installQtTranslation(app);
     setUpClassicLook(app);
+    app.setWindowIcon(programIcon());
 
     quiz::Score score;
     TForm1 form1(score);

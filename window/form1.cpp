@@ -4,6 +4,7 @@
 #include "accessibility.h"
 #include "classiclook.h"
 #include "endmessagebox.h"
+#include "programicon.h"
 
 #include "score.h"
 #include "verdict.h"
@@ -12,7 +13,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QTabBar>
@@ -36,7 +36,7 @@ TForm1::TForm1(quiz::Score &score, QWidget *parent)
     setUpFonts();
     setUpLockedLook();
     setUpPictures();
-    setWindowIcon(QIcon(QStringLiteral(":/icons/ru.shkola.testirovanie1.png")));
+    setWindowIcon(programIcon());
     move(designedPosition);
 
     connect(ui->BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(ui->BitBtn1); });

@@ -1,11 +1,11 @@
 #include "applicationtitle.h"
 #include "classiclook.h"
 #include "form1.h"
+#include "programicon.h"
 #include "qttranslation.h"
 #include "score.h"
 
 #include <QApplication>
-#include <QIcon>
 
 int main(int argc, char *argv[])
 {
@@ -14,7 +14,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("ru.shkola.testirovanie1"));
     installQtTranslation(app);
     setUpClassicLook(app);
-    app.setWindowIcon(QIcon(QStringLiteral(":/icons/ru.shkola.testirovanie1.png")));
+    app.setWindowIcon(programIcon());
 
     quiz::Score score;
     TForm1 form1(score);

@@ -1,5 +1,7 @@
 // The installed icons: one per size a desktop asks for, each drawn at its size rather than
 // blown up from a smaller one, and the 32 x 32 one the 16-colour window icon itself.
+#include "programicon.h"
+
 #include <QFile>
 #include <QImage>
 #include <QtTest>
@@ -62,7 +64,9 @@ private slots:
         QCOMPARE(file.size(), QSize(32, 32));
         QCOMPARE(file.format(), QImage::Format_Indexed8);
         QVERIFY(file.colorCount() <= 16);
-        QCOMPARE(QImage(QStringLiteral(":/icons/%1.png").arg(appId)), file);
+        // the program's built-in copy is the same picture
+        QCOMPARE(programIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32),
+                 file.convertToFormat(QImage::Format_ARGB32));
     }
 
     void scalableIconIsVectors()
