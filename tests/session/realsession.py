@@ -7,7 +7,6 @@ AT-SPI client binds to the bus it finds at import."""
 import os
 import subprocess
 import sys
-import tempfile
 import time
 
 try:
@@ -82,7 +81,11 @@ def centre(node):
 class Display:
     """Xvfb with openbox, a Russian keyboard layout, and the tools that act on them."""
 
-    def __init__(self):
+    def __init__(self, layout="ru", existing=None):
+        if existing:  # a display another process set up
+            self.name, self.xvfb, self.wm = existing, None, None
+            self.env = dict(os.environ, DISPLAY=self.name)
+            return
         read, write = os.pipe()
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write), "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24",
@@ -91,9 +94,8 @@ class Display:
         with os.fdopen(read) as pipe:
             number = pipe.readline().strip()
         self.name = f":{number}"
-        self.runtime = tempfile.TemporaryDirectory(prefix="quiz-session-")
-        self.env = dict(os.environ, DISPLAY=self.name, XDG_RUNTIME_DIR=self.runtime.name)
-        self.run("setxkbmap", "-layout", "ru")
+        self.env = dict(os.environ, DISPLAY=self.name)
+        self.run("setxkbmap", "-layout", layout)
         self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         if not wait_for(lambda: b"_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.output(
@@ -102,12 +104,13 @@ class Display:
 
     def close(self):
         for process in (self.wm, self.xvfb):
+            if process is None:
+                continue
             process.terminate()
             try:
                 process.wait(5)
             except subprocess.TimeoutExpired:
                 process.kill()
-        self.runtime.cleanup()
 
     def run(self, *command):
         subprocess.run(command, env=self.env, check=True, stdout=subprocess.DEVNULL)
@@ -186,9 +189,18 @@ class Quiz:
         env = dict(display.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
                    QT_ACCESSIBILITY="1", **(extra_env or {}))
         self.process = subprocess.Popen([program], env=env, stderr=subprocess.PIPE, text=True)
-        self.app = wait_for(self._find_app, 30)
+        self.app = wait_for(self._find_app, 60)
         if not self.app:
-            raise RuntimeError("the program did not show up on the accessibility bus")
+            desktop = pyatspi.Registry.getDesktop(0)
+            seen = []
+            for i in range(desktop.childCount):
+                try:
+                    app = desktop.getChildAtIndex(i)
+                    seen.append((app.name, app.get_process_id(), app.childCount))
+                except GLib.Error as error:
+                    seen.append(str(error))
+            raise RuntimeError(f"the program (pid {self.process.pid}, running: {self.process.poll() is None}) "
+                               f"did not show up on the accessibility bus: {seen}")
         self.frame = wait_for(lambda: [n for n in (self.app.getChildAtIndex(i) for i in range(self.app.childCount))
                                        if n and n.getRole() == pyatspi.ROLE_FRAME], 10)
         self.frame = self.frame[0] if self.frame else self.app.getChildAtIndex(0)
@@ -202,6 +214,9 @@ class Quiz:
 
     def _find_app(self):
         desktop = pyatspi.Registry.getDesktop(0)
+        # The client keeps the desktop's list of programs from the registry's signals; under load
+        # it can miss one, so ask afresh.
+        desktop.clear_cache()
         for i in range(desktop.childCount):
             try:
                 app = desktop.getChildAtIndex(i)

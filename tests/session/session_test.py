@@ -3,13 +3,36 @@
 by mouse clicks and typing, read back through its accessibility tree and the screen's pixels.
 
 Usage: session_test.py PROGRAM focus|screen|attempts [--attempts N] [--load N]
-Run it under its own session bus: dbus-run-session -- session_test.py ..."""
+It runs itself on a session bus and an accessibility bus of its own."""
 
 import argparse
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 import time
+
+
+def on_own_buses():
+    """Re-runs this script under a session bus of its own, with a runtime folder of its own: the
+    accessibility bus puts its socket there, and without one every session of the user shares a
+    single path, so one session ending takes the others' accessibility bus with it."""
+    if not shutil.which("dbus-run-session"):
+        print("SKIP: needs dbus-run-session")
+        sys.exit(77)
+    runtime = os.environ.get("XDG_RUNTIME_DIR")
+    if runtime and os.environ.get("QUIZ_SESSION_BUSES") == runtime:
+        return
+    with tempfile.TemporaryDirectory(prefix="quiz-session-") as runtime:
+        os.chmod(runtime, 0o700)
+        env = dict(os.environ, XDG_RUNTIME_DIR=runtime, QUIZ_SESSION_BUSES=runtime)
+        command = ["dbus-run-session", "--", sys.executable, os.path.abspath(__file__)] + sys.argv[1:]
+        sys.exit(subprocess.run(command, env=env).returncode)
+
+
+if __name__ == "__main__":
+    on_own_buses()  # before the accessibility client binds to a bus
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from realsession import (CONFIRM, SCREEN, Display, Quiz, centre, extents, has_state, need,  # noqa: E402
@@ -125,6 +148,7 @@ class Load:
 
     def __init__(self, workers):
         self.processes = []
+        self.workers = range(workers)
         if workers:
             stress = ["stress-ng", "--cpu", str(workers), "--timeout", "900s", "--quiet"]
             if subprocess.run(["which", "stress-ng"], stdout=subprocess.DEVNULL).returncode == 0:
@@ -139,20 +163,35 @@ class Load:
             p.wait()
 
 
+def one_attempt(display, program, keyboard, type_delay):
+    try:
+        verdict = full_marks_attempt(display, program, keyboard, type_delay)
+    except Lost as lost:
+        verdict = f"lost input: {lost}"
+    print("VERDICT " + verdict, flush=True)
+
+
 def attempts(display, program, count, load, type_delay):
+    """Each attempt is a fresh program on a bus of its own, as when a pupil starts the quiz anew:
+    a program gone from a loaded accessibility bus can keep the next one from registering."""
     results = []
     for n in range(count):
         keyboard = n % 2 == 1
         loaded = load and n % 2 == 0 if count > 1 else bool(load)
-        busy = Load(load if loaded else 0)
+        busy = Load(load * len(os.sched_getaffinity(0)) if loaded else 0)
         started = time.monotonic()
+        command = [sys.executable, os.path.abspath(__file__), program, "attempt",
+                   "--display", display.name, "--type-delay", str(type_delay)] + (["--keyboard"] if keyboard else [])
+        env = {k: v for k, v in os.environ.items() if k != "QUIZ_SESSION_BUSES"}
         try:
-            verdict = full_marks_attempt(display, program, keyboard, type_delay)
-        except Lost as lost:
-            verdict = f"lost input: {lost}"
+            run = subprocess.run(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, timeout=240)
+            lines = [line for line in run.stdout.splitlines() if line.startswith("VERDICT ")]
+            verdict = lines[-1][len("VERDICT "):] if lines else "no verdict:\n" + run.stdout[-2000:]
+        except subprocess.TimeoutExpired:
+            verdict = "the attempt took over 240 s"
         finally:
             busy.close()
-        how = ("keyboard" if keyboard else "mouse") + (f", {load} busy processes" if loaded else "")
+        how = ("keyboard" if keyboard else "mouse") + (f", {len(busy.workers)} busy processes" if loaded else "")
         results.append(verdict)
         check(verdict == FULL_MARKS,
               f"attempt {n + 1} ({how}, {time.monotonic() - started:.1f} s) ends {verdict!r}")
@@ -162,16 +201,21 @@ def attempts(display, program, count, load, type_delay):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("program")
-    parser.add_argument("scenario", choices=["focus", "screen", "attempts"])
+    parser.add_argument("scenario", choices=["focus", "screen", "attempts", "attempt"])
+    parser.add_argument("--display", help="for one attempt: the display the parent set up")
+    parser.add_argument("--keyboard", action="store_true", help="for one attempt: by keyboard")
     parser.add_argument("--attempts", type=int, default=10)
-    parser.add_argument("--load", type=int, default=0, help="busy processes during every other attempt")
+    parser.add_argument("--load", type=int, default=0,
+                        help="busy processes per core this test may use, during every other attempt")
     parser.add_argument("--type-delay", type=int, default=40, help="milliseconds between typed keys")
     args = parser.parse_args()
     need("Xvfb", "openbox", "xdotool", "setxkbmap", "xprop", "xwininfo", "import")
 
-    display = Display()
+    display = Display(existing=args.display)
     try:
-        if args.scenario == "attempts":
+        if args.scenario == "attempt":
+            one_attempt(display, args.program, args.keyboard, args.type_delay)
+        elif args.scenario == "attempts":
             attempts(display, args.program, args.attempts, args.load, args.type_delay)
         elif args.scenario == "focus":
             import focus_cases
