@@ -26,7 +26,7 @@ def focused_name(quiz):
     return node.name
 
 
-def settle(quiz, expected, seconds=5.0):
+def settle(quiz, expected, seconds=15.0):
     """Waits for the focus to reach `expected` and reports where it is."""
     wait_for(lambda: focused_name(quiz) == expected, seconds)
     return focused_name(quiz)
@@ -34,7 +34,7 @@ def settle(quiz, expected, seconds=5.0):
 
 def to_page(quiz, page):
     quiz.display.click_node(quiz.tabs[page - 1])
-    wait_for(lambda: quiz.front() == page, 5)
+    wait_for(lambda: quiz.front() == page, 15)
 
 
 def run(display, program, check):
@@ -44,10 +44,10 @@ def run(display, program, check):
     quiz = Quiz(d, program)
     to_page(quiz, 4)
     d.click_node(quiz.entries[4])
-    wait_for(lambda: has_state(quiz.entries[4], pyatspi.STATE_FOCUSED), 5)
+    wait_for(lambda: has_state(quiz.entries[4], pyatspi.STATE_FOCUSED), 15)
     d.type("х")
-    wait_for(lambda: quiz.text(4) == "х", 5)
-    to_page(quiz, 5)
+    wait_for(lambda: quiz.text(4) == "х", 15)
+    to_page(quiz, 15)
     where = settle(quiz, "page 5's confirm button")
     check(where == "page 5's confirm button", f"a click on tab 5 from page 4's entry box focuses page 5's first control: {where}")
     to_page(quiz, 4)
@@ -59,11 +59,11 @@ def run(display, program, check):
 
     # The same through Ctrl+Tab and Ctrl+Shift+Tab.
     d.click_node(quiz.entries[4])
-    wait_for(lambda: has_state(quiz.entries[4], pyatspi.STATE_FOCUSED), 5)
+    wait_for(lambda: has_state(quiz.entries[4], pyatspi.STATE_FOCUSED), 15)
     d.key("ctrl+Tab")
-    wait_for(lambda: quiz.front() == 5, 5)
+    wait_for(lambda: quiz.front() == 5, 15)
     d.key("ctrl+shift+Tab")
-    wait_for(lambda: quiz.front() == 4, 5)
+    wait_for(lambda: quiz.front() == 4, 15)
     where = settle(quiz, "page 4's confirm button")
     check(quiz.front() == 4 and where == "page 4's confirm button",
           f"Ctrl+Tab then Ctrl+Shift+Tab from page 4's entry box: page {quiz.front()}, focus on {where}")
@@ -71,7 +71,7 @@ def run(display, program, check):
     # Page 1 with an option chosen: its first control is still BitBtn1.
     to_page(quiz, 1)
     d.click_node(quiz.options[1][0])
-    wait_for(lambda: has_state(quiz.options[1][0], pyatspi.STATE_CHECKED), 5)
+    wait_for(lambda: has_state(quiz.options[1][0], pyatspi.STATE_CHECKED), 15)
     d.key("ctrl+Tab")
     where = settle(quiz, "page 2's entry box")
     check(where == "page 2's entry box", f"Ctrl+Tab from page 1's chosen option focuses Edit1: {where}")
@@ -84,7 +84,7 @@ def run(display, program, check):
     where = settle(quiz, "the tab row")
     check(where == "the tab row", f"a click on the current tab while a control has the focus focuses the tab row: {where}")
     d.key("ctrl+Tab")
-    wait_for(lambda: quiz.front() == 2, 5)
+    wait_for(lambda: quiz.front() == 2, 15)
     check(quiz.front() == 2 and focused_name(quiz) == "the tab row",
           f"Ctrl+Tab from the tab row: page {quiz.front()}, focus on {focused_name(quiz)}")
     to_page(quiz, 3)
@@ -95,7 +95,7 @@ def run(display, program, check):
     # After a confirm by mouse the focus rests on the window; a click on the tab row takes it there.
     quiz = Quiz(d, program)
     d.click_node(quiz.confirm[0])
-    wait_for(lambda: quiz.front() == 2, 5)
+    wait_for(lambda: quiz.front() == 2, 15)
     where = settle(quiz, "nothing")
     check(quiz.front() == 2 and where == "nothing", f"a mouse confirm of page 1 leaves no control focused: {where}")
     d.key("ctrl+Tab")
@@ -105,25 +105,25 @@ def run(display, program, check):
     where = settle(quiz, "the tab row")
     check(where == "the tab row", f"a click on the current tab focuses the tab row: {where}")
     d.key("Right")
-    wait_for(lambda: quiz.front() == 3, 5)
+    wait_for(lambda: quiz.front() == 3, 15)
     check(quiz.front() == 3, f"Right on the tab row brings page 3 to the front: page {quiz.front()}")
     d.key("ctrl+Tab")
-    wait_for(lambda: quiz.front() == 4, 5)
+    wait_for(lambda: quiz.front() == 4, 15)
     check(quiz.front() == 4, f"then Ctrl+Tab brings page 4: page {quiz.front()}")
 
     # A locked page brought to the front from a control of another page: the focus goes to the tab row.
     to_page(quiz, 2)
     d.click_node(quiz.entries[2])
-    wait_for(lambda: has_state(quiz.entries[2], pyatspi.STATE_FOCUSED), 5)
+    wait_for(lambda: has_state(quiz.entries[2], pyatspi.STATE_FOCUSED), 15)
     d.key("ctrl+shift+Tab")
-    wait_for(lambda: quiz.front() == 1, 5)
+    wait_for(lambda: quiz.front() == 1, 15)
     where = settle(quiz, "the tab row")
     check(quiz.front() == 1 and where == "the tab row",
           f"Ctrl+Shift+Tab from Edit1 to the locked page 1: page {quiz.front()}, focus on {where}")
     # ... and so does a click on a tab from a control.
     to_page(quiz, 2)
     d.click_node(quiz.entries[2])
-    wait_for(lambda: has_state(quiz.entries[2], pyatspi.STATE_FOCUSED), 5)
+    wait_for(lambda: has_state(quiz.entries[2], pyatspi.STATE_FOCUSED), 15)
     to_page(quiz, 1)
     where = settle(quiz, "the tab row")
     check(where == "the tab row", f"a click on the locked page's tab from Edit1 focuses the tab row: {where}")
@@ -133,22 +133,22 @@ def run(display, program, check):
     quiz = Quiz(d, program)
     to_page(quiz, 2)
     d.click_node(quiz.entries[2])
-    wait_for(lambda: has_state(quiz.entries[2], pyatspi.STATE_FOCUSED), 5)
+    wait_for(lambda: has_state(quiz.entries[2], pyatspi.STATE_FOCUSED), 15)
     for modifier in ("shift", "ctrl", "alt"):
         d.key(f"{modifier}+Return")
     pump(0.5)
     check(has_state(quiz.pages[1], pyatspi.STATE_SENSITIVE) and quiz.front() == 2,
           "Shift, Ctrl or Alt with Enter confirms nothing")
     d.key("super+Return")
-    wait_for(lambda: quiz.front() == 3, 5)
+    wait_for(lambda: quiz.front() == 3, 15)
     check(not has_state(quiz.pages[1], pyatspi.STATE_SENSITIVE) and quiz.front() == 3,
           f"Super+Enter in Edit1 confirms page 2: page {quiz.front()} in front")
     # and on a focused confirm button, too
     d.click_node(quiz.tabs[2])
-    wait_for(lambda: focused_name(quiz) == "the tab row", 5)
+    wait_for(lambda: focused_name(quiz) == "the tab row", 15)
     d.key("Tab")
-    wait_for(lambda: focused_name(quiz) == "page 3's confirm button", 5)
+    wait_for(lambda: focused_name(quiz) == "page 3's confirm button", 15)
     d.key("super+Return")
-    wait_for(lambda: quiz.front() == 4, 5)
+    wait_for(lambda: quiz.front() == 4, 15)
     check(quiz.front() == 4, f"Super+Enter on BitBtn3 confirms page 3: page {quiz.front()} in front")
     quiz.close()

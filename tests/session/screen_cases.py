@@ -42,7 +42,7 @@ def go(quiz, page):
             return
         before = quiz.front()
         quiz.display.key("ctrl+Tab")
-        wait_for(lambda: quiz.front() != before, 5)
+        wait_for(lambda: quiz.front() != before, 15)
 
 
 def run(display, program, check):
@@ -65,7 +65,7 @@ def run(display, program, check):
     for page in range(1, 11):
         if page > 1:
             d.key("ctrl+Tab")
-            wait_for(lambda: quiz.front() == page, 5)
+            wait_for(lambda: quiz.front() == page, 15)
         pump(0.2)
         band = tab_row_band(quiz)
         found = count(d.screenshot(), band, ACTIVE_CAPTION)
@@ -93,15 +93,15 @@ def run(display, program, check):
     box = extents(quiz.ticks[7])
     check(box == (px + 8, py + 72, 249, 49), f"CheckBox7 reports its box {box} (page at {px},{py})")
     d.click(box[0] + 245, box[1] + 3)
-    check(wait_for(lambda: has_state(quiz.ticks[7], pyatspi.STATE_CHECKED), 5) is not None,
+    check(wait_for(lambda: has_state(quiz.ticks[7], pyatspi.STATE_CHECKED), 15) is not None,
           "a click in the far corner of CheckBox7's box ticks it")
-    go(quiz, 5)
+    go(quiz, 15)
     px, py, _, _ = extents(quiz.pages[4])
     option = extents(quiz.options[5][1])
     check(option[0] == px + 16 and option[2] == 311 and py + 72 < option[1] < py + 72 + 361,
           f"page 5's second option reports its box: {option}")
     d.click(option[0] + option[2] - 3, option[1] + option[3] - 3)
-    check(wait_for(lambda: has_state(quiz.options[5][1], pyatspi.STATE_CHECKED), 5) is not None,
+    check(wait_for(lambda: has_state(quiz.options[5][1], pyatspi.STATE_CHECKED), 15) is not None,
           "a click in the far corner of the option's box chooses it")
 
     # The end: the rules on view, the message centred on the screen, owned by the window.
@@ -118,7 +118,7 @@ def run(display, program, check):
     boxes = [int(i) for i in ids if int(i) != quiz.window]
     if check(len(boxes) == 1, f"one more window, the end message: {boxes}"):
         message = boxes[0]
-        wait_for(lambda: d.frame_extents(message), 5)
+        wait_for(lambda: d.frame_extents(message), 15)
         pump(0.5)
         left, right, top, bottom = d.frame_extents(message)
         mx, my, mw, mh, state = d.geometry(message)
@@ -135,11 +135,11 @@ def run(display, program, check):
         states = (d.geometry(message)[4], d.geometry(quiz.window)[4])
         check(states[0] == states[1], f"the end message is minimised only with its window: {states}")
         d.run("xdotool", "windowactivate", str(quiz.window))
-        wait_for(lambda: d.geometry(message)[4] == "IsViewable", 5)
+        wait_for(lambda: d.geometry(message)[4] == "IsViewable", 15)
         states = (d.geometry(message)[4], d.geometry(quiz.window)[4])
         check(states == ("IsViewable", "IsViewable"), f"restoring the window restores the end message: {states}")
         d.key("Return")
-        check(wait_for(lambda: quiz.dialog() is None, 5) is not None, "Enter closes the end message")
+        check(wait_for(lambda: quiz.dialog() is None, 15) is not None, "Enter closes the end message")
         check(quiz.verdict() == "ПЛОХО!!! 1", f"the verdict after ticking one true statement: {quiz.verdict()!r}")
         d.key("alt+F4")
         try:

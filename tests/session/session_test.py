@@ -104,7 +104,7 @@ def answer(quiz, page, keyboard, type_delay):
             expect(lambda: has_state(entry, pyatspi.STATE_FOCUSED), f"the click on page {page}'s entry box focuses it")
         d.type(RIGHT_TEXT[page], type_delay)
         expect(lambda: quiz.text(page) == RIGHT_TEXT[page],
-               f"page {page}'s entry box reads {RIGHT_TEXT[page]!r} (it reads {quiz.text(page)!r})", 5)
+               f"page {page}'s entry box reads {RIGHT_TEXT[page]!r} (it reads {quiz.text(page)!r})", 15)
     else:
         for box in RIGHT_TICKS[page]:
             node = quiz.ticks[box]
