@@ -7,18 +7,11 @@ xvfb-run). Exits 77 when pyatspi is missing, so CTest reports a skip."""
 import os
 import subprocess
 import sys
-import time
 
-try:
-    import gi
-    gi.require_version("Atspi", "2.0")
-    from gi.repository import GLib
-    import pyatspi
-except (ImportError, ValueError) as error:
-    print(f"SKIP: no AT-SPI client here ({error})")
-    sys.exit(77)
+# The AT-SPI client and its helpers are the real-session tests' own; it exits 77 when missing.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "session"))
+from realsession import CONFIRM, GLib, descendants, has_state, pump, pyatspi, wait_for  # noqa: E402
 
-CONFIRM = "Я выбрал правильный ответ"
 TABS = [f"Страница {n}" for n in range(1, 11)]
 END_MESSAGE = "КОНЕЦ ТЕСТИРОВАНИЯ!!!"
 failures = []
@@ -31,40 +24,8 @@ def check(condition, what):
     return condition
 
 
-def pump(seconds):
-    """Lets events arrive while we wait; the client library delivers them from GLib's loop."""
-    end = time.monotonic() + seconds
-    context = GLib.MainContext.default()
-    while time.monotonic() < end:
-        while context.pending():
-            context.iteration(False)
-        time.sleep(0.02)
-
-
-def wait_for(find, seconds=20.0):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        found = find()
-        if found:
-            return found
-        pump(0.1)
-    return None
-
-
-def descendants(node, depth=0):
-    if node is None or depth > 40:
-        return
-    yield node
-    for i in range(node.childCount):
-        yield from descendants(node.getChildAtIndex(i), depth + 1)
-
-
 def by_role(node, role):
     return [n for n in descendants(node) if n.getRole() == role]
-
-
-def has_state(node, state):
-    return node.getState().contains(state)
 
 
 def note(condition, what):
@@ -123,7 +84,7 @@ def run(process):
     if debug:
         pyatspi.Registry.registerEventListener(lambda e: print("event", e.type, e.source.name if e.source else "", e.detail1, e.any_data), "object", "window")
 
-    app = wait_for(lambda: quiz_application(process))
+    app = wait_for(lambda: quiz_application(process), 20)
     if not check(app is not None, "the program shows up on the accessibility bus with its tabs"):
         return 1
 

@@ -35,8 +35,7 @@ if __name__ == "__main__":
     on_own_buses()  # before the accessibility client binds to a bus
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from realsession import (CONFIRM, SCREEN, Display, Quiz, centre, extents, has_state, need,  # noqa: E402
-                         pump, pyatspi, wait_for)
+from realsession import Display, Quiz, has_state, need, pyatspi, wait_for  # noqa: E402
 
 failures = []
 
