@@ -47,7 +47,7 @@ def run(display, program, check):
     wait_for(lambda: has_state(quiz.entries[4], pyatspi.STATE_FOCUSED), 15)
     d.type("х")
     wait_for(lambda: quiz.text(4) == "х", 15)
-    to_page(quiz, 15)
+    to_page(quiz, 5)
     where = settle(quiz, "page 5's confirm button")
     check(where == "page 5's confirm button", f"a click on tab 5 from page 4's entry box focuses page 5's first control: {where}")
     to_page(quiz, 4)

@@ -95,7 +95,7 @@ def run(display, program, check):
     d.click(box[0] + 245, box[1] + 3)
     check(wait_for(lambda: has_state(quiz.ticks[7], pyatspi.STATE_CHECKED), 15) is not None,
           "a click in the far corner of CheckBox7's box ticks it")
-    go(quiz, 15)
+    go(quiz, 5)
     px, py, _, _ = extents(quiz.pages[4])
     option = extents(quiz.options[5][1])
     check(option[0] == px + 16 and option[2] == 311 and py + 72 < option[1] < py + 72 + 361,
