@@ -175,7 +175,8 @@ def attempts(display, program, count, load, type_delay):
     a program gone from a loaded accessibility bus can keep the next one from registering."""
     results = []
     for n in range(count):
-        keyboard = n % 2 == 1
+        # mouse and keyboard, each with and without load: loaded mouse, keyboard, loaded keyboard, mouse
+        keyboard = n % 4 in (1, 2)
         loaded = load and n % 2 == 0 if count > 1 else bool(load)
         busy = Load(load * len(os.sched_getaffinity(0)) if loaded else 0)
         started = time.monotonic()
