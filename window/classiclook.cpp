@@ -1,5 +1,7 @@
 #include "classiclook.h"
 
+#include "classicstyle.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QStyle>
@@ -17,7 +19,8 @@ void setUpClassicLook(QApplication &app)
 {
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), sansStandIn);
     QFont::insertSubstitution(QStringLiteral("Times New Roman"), serifStandIn);
-    if (QStyle *style = QStyleFactory::create(QStringLiteral("Windows"))) {
+    if (QStyle *windows = QStyleFactory::create(QStringLiteral("Windows"))) {
+        auto *style = new ClassicStyle(windows);
         app.setStyle(style);
         // Without this the desktop's palette would stay in force under the classic style.
         app.setPalette(style->standardPalette());

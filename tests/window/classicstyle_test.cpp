@@ -1,0 +1,105 @@
+// The classic style puts back kept pixels for the marks and bevels it has drawn before; what it
+// puts back must be exactly what the Windows style draws in that place, at any scale and offset.
+#include "classicstyle.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QRadioButton>
+#include <QStyleFactory>
+#include <QStyleOptionButton>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+enum Part { Radio, Check, Bevel };
+
+const QColor activeCaption(153, 180, 209);
+
+QImage drawn(QStyle &style, Part part, QStyle::State state, const QPoint &at, qreal scale,
+             QImage::Format format, QWidget *widget)
+{
+    QImage image(QSize(120, 80) * scale, format);
+    image.setDevicePixelRatio(scale);
+    image.fill(activeCaption);
+    QPainter painter(&image);
+    painter.translate(3, 2); // as a widget's offset in the window would
+    QStyleOptionButton option;
+    option.initFrom(widget);
+    option.state = state;
+    option.palette = widget->palette();
+    option.palette.setCurrentColorGroup(state & QStyle::State_Enabled ? QPalette::Active : QPalette::Disabled);
+    if (part == Bevel) {
+        option.rect = QRect(at, QSize(97, 49));
+        option.features = QStyleOptionButton::DefaultButton;
+        style.drawControl(QStyle::CE_PushButtonBevel, &option, &painter, widget);
+    } else {
+        option.rect = QRect(at, QSize(13, 13));
+        style.drawPrimitive(part == Radio ? QStyle::PE_IndicatorRadioButton : QStyle::PE_IndicatorCheckBox,
+                            &option, &painter, widget);
+    }
+    return image;
+}
+
+} // namespace
+
+class ClassicStyleTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void keptPixelsMatchTheStyle_data()
+    {
+        QTest::addColumn<int>("part");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<qreal>("scale");
+        QTest::addColumn<int>("format");
+        const QStyle::State on = QStyle::State_Enabled | QStyle::State_On;
+        const QStyle::State off = QStyle::State_Enabled | QStyle::State_Off;
+        const struct { const char *name; QStyle::State state; } states[] = {
+            {"off", off}, {"on", on}, {"pressed", off | QStyle::State_Sunken},
+            {"focused", on | QStyle::State_HasFocus}, {"disabled on", QStyle::State_On},
+            {"disabled off", QStyle::State_Off},
+        };
+        const char *parts[] = {"radio", "check", "bevel"};
+        for (int part : {Radio, Check, Bevel})
+            for (const auto &state : states)
+                for (qreal scale : {1.0, 1.5, 2.0})
+                    for (const QPoint &at : {QPoint(0, 0), QPoint(8, 14), QPoint(7, 3)})
+                        for (auto format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied})
+                            QTest::addRow("%s %s x%.1f at %d,%d %s", parts[part], state.name, scale, at.x(),
+                                          at.y(), format == QImage::Format_RGB32 ? "RGB32" : "ARGB32PM")
+                                << part << int(state.state) << at << scale << int(format);
+    }
+
+    void keptPixelsMatchTheStyle()
+    {
+        QFETCH(int, part);
+        QFETCH(int, state);
+        QFETCH(QPoint, at);
+        QFETCH(qreal, scale);
+        QFETCH(int, format);
+        std::unique_ptr<QStyle> windows(QStyleFactory::create(QStringLiteral("Windows")));
+        QVERIFY(windows);
+        ClassicStyle classic(QStyleFactory::create(QStringLiteral("Windows")));
+        // an option button fills its background, which shows in the corners of its round mark
+        QRadioButton widget;
+        QPalette palette = windows->standardPalette();
+        palette.setColor(QPalette::Window, activeCaption);
+        widget.setPalette(palette);
+        widget.setBackgroundRole(QPalette::Window);
+        widget.setAutoFillBackground(true);
+
+        const auto draw = [&](QStyle &style) {
+            return drawn(style, Part(part), QStyle::State(state), at, scale, QImage::Format(format), &widget);
+        };
+        const QImage expected = draw(*windows);
+        QCOMPARE(draw(classic), expected); // drawn and kept
+        QCOMPARE(draw(classic), expected); // put back
+    }
+};
+
+QTEST_MAIN(ClassicStyleTest)
+#include "classicstyle_test.moc"
