@@ -95,13 +95,15 @@ bool decode(const QByteArray &data, QImage *image, char *why)
     }
     start(info, data);
     jpeg_read_header(&info, TRUE);
-    info.out_color_space = JCS_RGB;
+    // Straight into the layout Qt copies to the screen as it is; 24-bit pixels would be converted
+    // at every paint.
+    info.out_color_space = JCS_EXT_BGRX;
     info.dct_method = JDCT_ISLOW;
     info.do_fancy_upsampling = TRUE;
     info.scale_num = 1;
     info.scale_denom = 1;
     jpeg_start_decompress(&info);
-    if (info.output_components != 3 || int(info.output_width) != image->width()
+    if (info.output_components != 4 || int(info.output_width) != image->width()
         || int(info.output_height) != image->height()) {
         std::snprintf(why, JMSG_LENGTH_MAX, "decoded size differs from the header");
         jpeg_destroy_decompress(&info);
@@ -139,7 +141,7 @@ const QImage &JpegPicture::image() const
     if (!m_decoded) {
         m_decoded = true;
         ++decodes;
-        QImage image(m_size, QImage::Format_RGB888);
+        QImage image(m_size, QImage::Format_RGB32);
         char why[JMSG_LENGTH_MAX] = {};
         if (image.isNull()) {
             qWarning("%s: no memory for the pixels; the picture is not drawn", qPrintable(m_name));

@@ -19,7 +19,8 @@ public:
     QSize naturalSize() const override { return m_size; }
     void draw(QPainter &painter, const QPoint &topLeft) const override;
 
-    // The decoded 24-bit pixels, decoding them on the first call; null when the data is damaged.
+    // The decoded pixels, 24-bit colour kept as RGB32, decoding them on the first call; null when
+    // the data is damaged.
     const QImage &image() const;
 
     // How many decodes have run in this process, so tests can see when decoding happens.

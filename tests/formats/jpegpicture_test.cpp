@@ -139,8 +139,8 @@ void JpegPictureTest::decodesAccurateAndSmoothed()
 
     const auto picture = JpegPicture::fromData(data, "fixture");
     QVERIFY(picture);
-    QCOMPARE(picture->image().format(), QImage::Format_RGB888);
-    QCOMPARE(picture->image(), wanted);
+    QCOMPARE(picture->image().format(), QImage::Format_RGB32);
+    QCOMPARE(picture->image(), wanted.convertToFormat(QImage::Format_RGB32));
 }
 
 void JpegPictureTest::decodesOnFirstDrawOnly()
