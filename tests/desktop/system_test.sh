@@ -1,0 +1,130 @@
+#!/bin/sh
+# Installs the package with apt into a clean Debian 12 (debootstrap's minbase) as a user would,
+# starts the installed program there on an X server (Xvfb) and on a Wayland-only desktop
+# (headless weston), then purges it and checks that nothing of it is left.
+# Usage: system_test.sh PACKAGE_DIR SCRATCH_DIR, where PACKAGE_DIR holds the .deb that
+# desktop.package built. Needs root; the mirror is the one this machine's apt uses.
+set -u
+scratch=$2
+here=$(dirname "$(realpath "$0")")
+name=testirovanie1
+id=ru.shkola.testirovanie1
+
+skip() { echo "SKIP: $*"; exit 77; }
+[ "$(id -u)" -eq 0 ] || skip "installing into a Debian tree needs root"
+for tool in debootstrap chroot mount Xvfb xdotool xprop import convert timeout; do
+    command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed (tools/setup --tests)"
+done
+deb=$(ls "$1"/${name}_*.deb 2>/dev/null | head -n 1)
+[ -n "$deb" ] || skip "no package in $1: desktop.package builds it, and it was skipped"
+
+# The first Debian archive in this machine's apt sources, in either format.
+mirror=$(cat /etc/apt/sources.list.d/*.sources 2>/dev/null | awk '/^URIs:/ && $2 !~ /security/ {print $2; exit}')
+[ -n "$mirror" ] || mirror=$(awk '$1 == "deb" && $0 !~ /security/ {for (i = 2; i <= NF; i++) if ($i ~ /:\/\//) {print $i; exit}}' \
+    /etc/apt/sources.list 2>/dev/null)
+[ -n "$mirror" ] || skip "no Debian mirror in this machine's apt sources"
+
+failed=0
+fail() { echo "FAIL $*"; failed=1; }
+root=$scratch/root
+mounts=""
+cleanup() {
+    [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
+    for m in $mounts; do umount -l "$m" 2>/dev/null; done
+    rm -rf "$root"
+}
+trap cleanup EXIT
+bind() { mkdir -p "$root$1" && mount --bind "$1" "$root$1" && mounts="$root$1 $mounts"; }
+
+for m in $(awk -v r="$(realpath -m "$root")" 'index($2, r) == 1 {print $2}' /proc/mounts | sort -r); do umount -l "$m"; done
+rm -rf "$root" && mkdir -p "$scratch" || exit 1
+# A base tree once made is kept beside the scratch folder, so later runs need no download for it.
+base=$scratch/../bookworm-minbase.tar
+if [ ! -s "$base" ]; then
+    echo "debootstrap minbase from $mirror"
+    debootstrap --variant=minbase bookworm "$root" "$mirror" >"$scratch/debootstrap.log" 2>&1 \
+        || { tail "$scratch/debootstrap.log"; skip "debootstrap could not make a Debian 12 tree here"; }
+    tar -C "$root" -cf "$base.part" . && mv "$base.part" "$base"
+else
+    mkdir -p "$root" && tar -C "$root" -xf "$base" || exit 1
+fi
+cp /etc/resolv.conf "$root/etc/resolv.conf"
+bind /proc && bind /dev && bind /sys || skip "cannot mount inside the Debian tree here"
+in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive "$@"; }
+
+# Every file of the tree but the ones apt, dpkg and the caches rewrite on any install.
+snapshot() {
+    (cd "$root" && find . -xdev \( -path ./proc -o -path ./sys -o -path ./dev -o -path ./tmp -o -path ./run \
+        -o -path ./var/cache -o -path ./var/log -o -path ./var/lib/apt -o -path ./var/lib/dpkg \) -prune \
+        -o -print | sort) >"$1"
+}
+in_root apt-get update -qq >"$scratch/apt.log" 2>&1 || { tail "$scratch/apt.log"; skip "apt cannot reach $mirror"; }
+snapshot "$scratch/before"
+cp "$deb" "$root/tmp/"
+if ! in_root apt-get install -y -q "/tmp/$(basename "$deb")" >>"$scratch/apt.log" 2>&1; then
+    tail -n 30 "$scratch/apt.log"
+    echo "FAIL apt could not install the package into a clean Debian 12"
+    exit 1
+fi
+for recommended in qt6-wayland qt6-translations-l10n; do
+    in_root dpkg-query -W -f='${db:Status-Status}' $recommended 2>/dev/null | grep -qx installed \
+        || fail "apt did not bring in the recommended $recommended"
+done
+in_root sh -c "command -v $name" | grep -qx "/usr/bin/$name" || fail "$name is not on PATH"
+
+# On an X server: the screen is this machine's Xvfb, reached through its socket.
+# Xvfb picks a free display number itself and writes it out once it is ready.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
+display=:$(cat "$scratch/display")
+[ "$display" != : ] || { cat "$scratch/xvfb.log"; echo "FAIL Xvfb did not start"; exit 1; }
+bind /tmp/.X11-unix
+mkdir -p "$root/tmp/x11" && chmod 700 "$root/tmp/x11"
+in_root env DISPLAY="$display" XDG_RUNTIME_DIR=/tmp/x11 "$name" >"$scratch/x11.log" 2>&1 &
+program=$!
+window=$(DISPLAY=$display timeout 20 xdotool search --sync --onlyvisible --name "^Тестирование №1\$" | head -n 1)
+if [ -n "$window" ]; then
+    sleep 1.5
+    DISPLAY=$display import -window root "$scratch/x11.png"
+    share=$(convert "$scratch/x11.png" -alpha off -fill black +opaque "rgb(166,202,240)" -fill white \
+        -opaque "rgb(166,202,240)" -format "%[fx:mean]" info:)
+    echo "X11: sky-blue share of the screen $share"
+    awk -v s="$share" 'BEGIN {exit !(s > 0.05)}' || fail "the window is not on the X screen"
+    # The desktop entry's StartupWMClass names this class.
+    class=$(DISPLAY=$display xprop -id "$window" WM_CLASS)
+    [ "$class" = "WM_CLASS(STRING) = \"$name\", \"$name\"" ] || fail "window class: $class"
+else
+    cat "$scratch/x11.log"
+    fail "no window came up on the X server"
+fi
+kill $program 2>/dev/null
+wait $program 2>/dev/null
+grep -v "propagateSizeHints" "$scratch/x11.log" | grep . && fail "the program printed on X11"
+kill "$xvfb"; xvfb=""
+
+# On a Wayland-only desktop: the compositor runs here, the program in the tree, and the socket
+# folder lies inside the tree, at /tmp/wayland/run for the program.
+desktop=$root/usr/share/applications/$id.desktop
+"$here/wayland_test.sh" "$root/tmp/wayland" "$desktop" \
+    chroot "$root" env XDG_RUNTIME_DIR=/tmp/wayland/run "/usr/bin/$name" || fail "the installed program on Wayland"
+
+# Purged, nothing of it is left: none of its files, and nothing new that bears its name. What the
+# dependencies it brought in leave behind when they go (systemd's machine-id and such) is theirs.
+in_root dpkg-query -L "$name" | sed 's|^|.|' | sort >"$scratch/owned"
+in_root apt-get purge -y -q "$name" >>"$scratch/apt.log" 2>&1 || fail "apt could not purge the package"
+in_root apt-get autoremove --purge -y -q >>"$scratch/apt.log" 2>&1 || fail "apt could not remove what it brought in"
+in_root dpkg-query -W "$name" >/dev/null 2>&1 && fail "dpkg still knows $name after the purge"
+snapshot "$scratch/after"
+comm -13 "$scratch/before" "$scratch/after" >"$scratch/new"
+comm -12 "$scratch/owned" "$scratch/new" >"$scratch/leftovers"
+grep -i "$name\|$id\|testirovanie" "$scratch/new" >>"$scratch/leftovers"
+if [ -s "$scratch/leftovers" ]; then
+    cat "$scratch/leftovers"
+    fail "the purge left these behind"
+fi
+[ -s "$scratch/new" ] && echo "left by the dependencies, not by $name: $(tr '\n' ' ' <"$scratch/new")"
+comm -23 "$scratch/before" "$scratch/after" | grep . && fail "the install or the purge took files away"
+
+[ $failed -eq 0 ] && echo "installed into a clean Debian 12, started on X11 and Wayland, purged without leftovers"
+exit $failed
