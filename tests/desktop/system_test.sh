@@ -7,6 +7,7 @@
 set -u
 scratch=$2
 here=$(dirname "$(realpath "$0")")
+. "$here/screen.sh"
 name=testirovanie1
 id=ru.shkola.testirovanie1
 
@@ -81,16 +82,14 @@ display=:$(cat "$scratch/display")
 [ "$display" != : ] || { cat "$scratch/xvfb.log"; echo "FAIL Xvfb did not start"; exit 1; }
 bind /tmp/.X11-unix
 mkdir -p "$root/tmp/x11" && chmod 700 "$root/tmp/x11"
-in_root env DISPLAY="$display" XDG_RUNTIME_DIR=/tmp/x11 "$name" >"$scratch/x11.log" 2>&1 &
+# chroot and env replace themselves with the program, so this is the program's own id.
+chroot "$root" env -i PATH=/usr/bin:/bin LANG=C.UTF-8 DISPLAY="$display" XDG_RUNTIME_DIR=/tmp/x11 "$name" \
+    >"$scratch/x11.log" 2>&1 &
 program=$!
 window=$(DISPLAY=$display timeout 20 xdotool search --sync --onlyvisible --name "^Тестирование №1\$" | head -n 1)
 if [ -n "$window" ]; then
-    sleep 1.5
-    DISPLAY=$display import -window root "$scratch/x11.png"
-    share=$(convert "$scratch/x11.png" -alpha off -fill black +opaque "rgb(166,202,240)" -fill white \
-        -opaque "rgb(166,202,240)" -format "%[fx:mean]" info:)
-    echo "X11: sky-blue share of the screen $share"
-    awk -v s="$share" 'BEGIN {exit !(s > 0.05)}' || fail "the window is not on the X screen"
+    export DISPLAY=$display
+    window_on_screen "$scratch/x11.png" import -window root "$scratch/x11.png" || fail "the window is not on the X screen"
     # The desktop entry's StartupWMClass names this class.
     class=$(DISPLAY=$display xprop -id "$window" WM_CLASS)
     [ "$class" = "WM_CLASS(STRING) = \"$name\", \"$name\"" ] || fail "window class: $class"
@@ -102,6 +101,7 @@ kill $program 2>/dev/null
 wait $program 2>/dev/null
 grep -v "propagateSizeHints" "$scratch/x11.log" | grep . && fail "the program printed on X11"
 kill "$xvfb"; xvfb=""
+unset DISPLAY
 
 # On a Wayland-only desktop: the compositor runs here, the program in the tree, and the socket
 # folder lies inside the tree, at /tmp/wayland/run for the program.

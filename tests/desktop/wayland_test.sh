@@ -1,14 +1,15 @@
 #!/bin/sh
 # Starts the program on a Wayland-only desktop: weston's headless backend, no X display. Checks in
 # the compositor's own protocol log that the window announces the desktop file's name as its
-# app_id and puts up a buffer, and in weston's screenshot that the sky-blue window is on screen.
+# app_id, and in weston's screenshots that the sky-blue window is on screen.
 # Usage: wayland_test.sh SCRATCH_DIR DESKTOP_FILE COMMAND... (COMMAND may be a chroot running
 # the installed program; XDG_RUNTIME_DIR, under SCRATCH_DIR, must be the same path in there.)
 set -u
 scratch=$1 desktop=$2
 shift 2
+. "$(dirname "$0")/screen.sh"
 
-for tool in weston weston-screenshooter convert timeout; do
+for tool in weston weston-screenshooter convert awk timeout; do
     command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed (tools/setup --tests)"; exit 77; }
 done
 
@@ -36,8 +37,7 @@ fail() { echo "FAIL $*"; failed=1; }
 shown=""
 for _ in $(seq 100); do
     kill -0 $program 2>/dev/null || break
-    grep -q "set_app_id(\"$app_id\")" "$scratch/weston.log" && grep -q 'wl_surface@[0-9]*\.attach(wl_buffer' "$scratch/weston.log" \
-        && { shown=yes; break; }
+    grep -q "set_app_id(\"$app_id\")" "$scratch/weston.log" && { shown=yes; break; }
     sleep 0.1
 done
 if [ -z "$shown" ]; then
@@ -50,19 +50,12 @@ fi
 grep -o 'set_app_id([^)]*)' "$scratch/weston.log" | sort -u | grep -vx "set_app_id(\"$app_id\")" \
     && fail "a window with another app_id"
 
-# The first paint decodes the pictures; the screenshot shows what the compositor composed.
-sleep 1.5
-(cd "$scratch" && WAYLAND_DISPLAY=$socket timeout 10 weston-screenshooter) || fail "weston-screenshooter"
-shot=$(ls "$scratch"/wayland-screenshot-*.png 2>/dev/null | head -n 1)
-if [ -n "$shot" ]; then
-    # The window's sky blue, (166, 202, 240), covers a good part of the 1280 x 1024 screen.
-    share=$(convert "$shot" -alpha off -fill black +opaque "rgb(166,202,240)" -fill white -opaque "rgb(166,202,240)" \
-        -format "%[fx:mean]" info:)
-    echo "sky-blue share of the screen: $share"
-    awk -v s="$share" 'BEGIN {exit !(s > 0.05)}' || fail "the window is not on the screen ($shot)"
-else
-    fail "no screenshot"
-fi
+# What the compositor composed: weston-screenshooter writes its file into the current folder.
+shoot() {
+    (cd "$scratch" && rm -f wayland-screenshot-*.png && WAYLAND_DISPLAY=$socket timeout 10 weston-screenshooter \
+        && mv wayland-screenshot-*.png wayland.png)
+}
+window_on_screen "$scratch/wayland.png" shoot || fail "the window is not on the screen"
 kill -0 $program 2>/dev/null || fail "the program ended by itself"
 grep -i "could not\|failed\|error" "$scratch/program.log" && fail "the program complained"
 
