@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 namespace {
 
@@ -22,7 +23,10 @@ struct ErrorManager
 [[noreturn]] void failed(j_common_ptr info)
 {
     auto *errors = reinterpret_cast<ErrorManager *>(info->err);
-    errors->base.format_message(info, errors->message);
+    if (errors->base.msg_code == JERR_NO_BACKING_STORE)
+        std::snprintf(errors->message, JMSG_LENGTH_MAX, "needs more memory than a picture may take");
+    else
+        errors->base.format_message(info, errors->message);
     std::longjmp(errors->jump, 1);
 }
 
@@ -35,6 +39,29 @@ void message(j_common_ptr info, int level)
 
 void quiet(j_common_ptr) {}
 
+struct ScanWatch
+{
+    jpeg_progress_mgr base;
+    qint64 pixels;
+};
+
+[[noreturn]] void refuse(j_common_ptr info, const char *why)
+{
+    auto *errors = reinterpret_cast<ErrorManager *>(info->err);
+    std::snprintf(errors->message, JMSG_LENGTH_MAX, "%s", why);
+    std::longjmp(errors->jump, 1);
+}
+
+// Called as the decoder reads each part of a scan.
+void watchScans(j_common_ptr info)
+{
+    const int scan = reinterpret_cast<j_decompress_ptr>(info)->input_scan_number;
+    if (scan > JpegPicture::maxScans)
+        refuse(info, "too many scans");
+    if (qint64(scan) * reinterpret_cast<ScanWatch *>(info->progress)->pixels > JpegPicture::maxScanPixels)
+        refuse(info, "too many scans for its size");
+}
+
 void useOurErrors(jpeg_decompress_struct &info, ErrorManager &errors)
 {
     info.err = jpeg_std_error(&errors.base);
@@ -43,12 +70,15 @@ void useOurErrors(jpeg_decompress_struct &info, ErrorManager &errors)
     errors.base.output_message = quiet;
     errors.message[0] = '\0';
     info.mem = nullptr;
+    info.progress = nullptr;
 }
 
 // Only after setjmp: creating the decoder and an empty source can already fail.
 void start(jpeg_decompress_struct &info, const QByteArray &data)
 {
     jpeg_create_decompress(&info);
+    // Beyond it libjpeg asks for a backing store, which this build has not, and fails.
+    info.mem->max_memory_to_use = JpegPicture::maxDecoderMemory;
     jpeg_mem_src(&info, reinterpret_cast<const unsigned char *>(data.constData()),
                  static_cast<unsigned long>(data.size()));
 }
@@ -76,7 +106,12 @@ bool readHeader(const QByteArray &data, QSize *size, char *why)
         std::snprintf(why, JMSG_LENGTH_MAX, "colour space cannot be shown as RGB");
         return false;
     }
-    if (pixels > JpegPicture::maxPixels) {
+    if (size->isEmpty()) {
+        std::snprintf(why, JMSG_LENGTH_MAX, "empty frame");
+        return false;
+    }
+    if (info.image_width > JDIMENSION(JpegPicture::maxSide) || info.image_height > JDIMENSION(JpegPicture::maxSide)
+        || pixels > JpegPicture::maxPixels) {
         std::snprintf(why, JMSG_LENGTH_MAX, "picture too large");
         return false;
     }
@@ -93,7 +128,9 @@ bool decode(const QByteArray &data, QImage *image, char *why)
         jpeg_destroy_decompress(&info);
         return false;
     }
+    ScanWatch watch{{watchScans, 0, 0, 0, 0}, qint64(image->width()) * image->height()};
     start(info, data);
+    info.progress = &watch.base;
     jpeg_read_header(&info, TRUE);
     // Straight into the layout Qt copies to the screen as it is; 24-bit pixels would be converted
     // at every paint.

@@ -9,8 +9,19 @@
 class JpegPicture : public Picture
 {
 public:
-    // Larger pictures are refused at load rather than risk an enormous allocation.
-    static constexpr qint64 maxPixels = 64LL * 1024 * 1024;
+    // Larger frames are refused at load: a picture is shown at its natural size cut to its box,
+    // and no box is wider or taller than a 4K screen. The pixel count keeps the decoded picture
+    // at 16 MB even at 4 bytes a pixel.
+    static constexpr int maxSide = 4096;
+    static constexpr qint64 maxPixels = 2048LL * 2048;
+    // Each scan of a progressive file passes over the whole picture again; libjpeg-turbo's own
+    // fuzzers stop at 500 scans. The work is bounded by scans times pixels as well (a plain
+    // progressive file has about 10 scans), which holds decoding to a fraction of a second.
+    static constexpr int maxScans = 500;
+    static constexpr qint64 maxScanPixels = 40 * maxPixels;
+    // libjpeg's own working memory, mostly the coefficients a progressive file is decoded into
+    // (2 bytes a sample: a 2048 x 2048 picture fits when its colour is subsampled, 4:2:0).
+    static constexpr long maxDecoderMemory = 16L * 1024 * 1024;
 
     // nullptr after one line on stderr when the header is unusable; `name` labels messages.
     static std::unique_ptr<JpegPicture> fromData(const QByteArray &data,

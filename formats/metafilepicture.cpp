@@ -9,8 +9,11 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
+#include <map>
 #include <optional>
 #include <queue>
+#include <tuple>
 
 namespace {
 
@@ -39,6 +42,7 @@ const char *describe(MetafilePicture::Damage damage)
     case D::ZeroWindowExtent: return "zero window extent";
     case D::TooManyRecords: return "too many records";
     case D::TooManyPoints: return "too many points";
+    case D::TooMuchDrawing: return "too much to draw";
     }
     return "unknown";
 }
@@ -88,12 +92,91 @@ Qt::PenStyle penStyle(quint16 style)
     }
 }
 
+// Estimates the work of QPainter's rasterizer for one shape at natural size, hard edges. It
+// keeps the cells of each scan line in a list sorted by x, and each edge that enters a line
+// walks that list to its place: a line that n edges cross costs about n times its cells, so a
+// long zig-zag takes minutes while clip art costs a few steps per edge. Then each cell an edge
+// passes costs a few steps, and so does each pixel filled and each scan line of the shape.
+class WorkEstimate
+{
+public:
+    WorkEstimate(int width, int height)
+        : m_width(width), m_height(height), m_edges(static_cast<size_t>(height) + 2, 0.0),
+          m_cells(m_edges)
+    {
+    }
+
+    // An edge from a to b; `grow` widens it on every side (half a pen's width), and `sides`
+    // counts the outlines it stands for (a stroke has one on each side).
+    void addEdge(QPointF a, QPointF b, double grow = 0, double sides = 1)
+    {
+        m_linear += 4;
+        if (a == b && grow == 0) // a point: the rasterizer stays in the cell it is in
+            return;
+        const double top = std::min(a.y(), b.y()) - grow;
+        const double bottom = std::max(a.y(), b.y()) + grow;
+        if (!(bottom >= 0 && top < m_height)) // also false for NaN
+            return;
+        const double rows = std::floor(bottom) - std::floor(top) + 1;
+        const double across = std::abs(b.x() - a.x()) + 2 * grow;
+        const double cellsPerRow = sides * std::min((across + rows) / rows, double(m_width) + 1);
+        const size_t first = size_t(std::max(0.0, std::floor(top)));
+        const size_t last = size_t(std::min(double(m_height - 1), std::floor(bottom)));
+        m_edges[first] += sides;
+        m_edges[last + 1] -= sides;
+        m_cells[first] += cellsPerRow;
+        m_cells[last + 1] -= cellsPerRow;
+        m_first = std::min(m_first, first);
+        m_last = std::max(m_last, last);
+        m_left = std::min(m_left, std::min(a.x(), b.x()) - grow);
+        m_right = std::max(m_right, std::max(a.x(), b.x()) + grow);
+    }
+
+    // The steps of rasterizing the edges added since the last call, with `fill` steps per pixel
+    // of their box (solid fills are cheap, hatching is not); starts afresh.
+    double finish(double fill)
+    {
+        double work = m_linear;
+        if (m_first <= m_last) {
+            const double width = std::clamp(m_right, 0.0, double(m_width))
+                - std::clamp(m_left, 0.0, double(m_width)) + 1;
+            double edges = 0, cells = 0;
+            for (size_t row = m_first; row <= m_last; ++row) {
+                edges = std::max(0.0, edges + m_edges[row]);
+                cells = std::max(0.0, cells + m_cells[row]);
+                m_edges[row] = m_cells[row] = 0;
+                work += 1 + edges * (3 + std::min(edges, width) / 2) + 3 * cells + fill * width;
+            }
+            m_edges[m_last + 1] = m_cells[m_last + 1] = 0;
+        }
+        m_linear = 0;
+        m_first = size_t(m_height);
+        m_last = 0;
+        m_left = std::numeric_limits<double>::infinity();
+        m_right = -m_left;
+        return work;
+    }
+
+private:
+    int m_width, m_height;
+    // Changes from one scan line to the next of the edges crossing it and the cells they pass.
+    std::vector<double> m_edges, m_cells;
+    double m_linear = 0;
+    size_t m_first = size_t(m_height), m_last = 0;
+    double m_left = std::numeric_limits<double>::infinity(), m_right = -m_left;
+};
+
+// Per pixel of a shape's box, in rasterizer steps; per shape, for the calls that draw it.
+constexpr double solidFillWork = 0.125;
+constexpr double patternFillWork = 3;
+constexpr double shapeWork = 600;
+
 } // namespace
 
-int MetafilePicture::toPixels(int units, int unitsPerInch, int logicalDpiY)
+qint64 MetafilePicture::toPixels(int units, int unitsPerInch, int logicalDpiY)
 {
     const qint64 hundredthsOfMm = roundedDivision(qint64(units) * 2540, unitsPerInch);
-    return int(roundedDivision(hundredthsOfMm * logicalDpiY, 2540));
+    return roundedDivision(hundredthsOfMm * logicalDpiY, 2540);
 }
 
 std::unique_ptr<MetafilePicture> MetafilePicture::fromData(const QByteArray &data,
@@ -134,9 +217,15 @@ std::unique_ptr<MetafilePicture> MetafilePicture::fromData(const QByteArray &dat
 
     if (logicalDpiY <= 0)
         logicalDpiY = 96;
+    // Both steps stay in 64 bits; only a size known to fit is narrowed.
+    const qint64 width = toPixels(right - left, unitsPerInch, logicalDpiY);
+    const qint64 height = toPixels(bottom - top, unitsPerInch, logicalDpiY);
+    if (width < 1 || height < 1)
+        return reject("natural size rounds to nothing");
+    if (width > maxSide || height > maxSide)
+        return reject("natural size too large");
     std::unique_ptr<MetafilePicture> picture(new MetafilePicture);
-    picture->m_size = QSize(toPixels(right - left, unitsPerInch, logicalDpiY),
-                            toPixels(bottom - top, unitsPerInch, logicalDpiY));
+    picture->m_size = QSize(int(width), int(height));
     picture->parse(data, placeableBytes + headerBytes, objectCount, left, top, right - left,
                    bottom - top);
     if (picture->m_damage != Damage::None)
@@ -162,6 +251,8 @@ void MetafilePicture::parse(const QByteArray &data, qsizetype start, int objectC
     size_t neverUsed = 0;
     qint64 pointTotal = 0;
     int records = 0;
+    WorkEstimate estimate(m_size.width(), m_size.height());
+    std::map<std::tuple<int, QRgb, int, double, QRgb, int, int, int, int, int>, quint32> styleIndex;
 
     // The window extent spans the whole rectangle; filled with hard edges, a shape that reaches
     // the extent's far end covers the last pixel column and row and nothing beyond.
@@ -237,19 +328,73 @@ void MetafilePicture::parse(const QByteArray &data, qsizetype start, int objectC
             return QPointF(double(x - originX) * spanX / extentX,
                            double(y - originY) * spanY / extentY);
         };
-        auto addShape = [&](std::vector<QPolygonF> rings) {
+        // One shape from rings of (x, y) words in the record; false when it breaks the budget.
+        auto addShape = [&](const std::vector<std::pair<quint64, int>> &rings) {
             if (brush.style == Qt::NoBrush && pen.style == Qt::NoPen)
-                return;
-            QPen devicePen(Qt::NoPen);
-            if (pen.style != Qt::NoPen) {
-                // Pen widths are logical units along x, as the format defines them.
-                const double w = pen.width == 0 ? 0.0
-                    : std::max(1.0, std::abs(pen.width * spanX / extentX));
-                devicePen = QPen(pen.color, w, pen.style, Qt::RoundCap, Qt::RoundJoin);
+                return true;
+            // Pen widths are logical units along x, as the format defines them.
+            const double penWidth = pen.style == Qt::NoPen || pen.width == 0 ? 0.0
+                : std::max(1.0, std::abs(pen.width * spanX / extentX));
+
+            double work = shapeWork;
+            if (brush.style != Qt::NoBrush) {
+                for (const auto &[at, count] : rings)
+                    for (int i = 0; i < count; ++i)
+                        estimate.addEdge(map(s16(at + 2 * i), s16(at + 2 * i + 1)),
+                                         map(s16(at + 2 * ((i + 1) % count)),
+                                             s16(at + 2 * ((i + 1) % count) + 1)));
+                work += estimate.finish(brush.style == Qt::SolidPattern ? solidFillWork
+                                                                        : patternFillWork);
             }
-            QBrush deviceBrush = brush.style == Qt::NoBrush ? QBrush(Qt::NoBrush)
-                                                            : QBrush(brush.color, brush.style);
-            m_shapes.push_back({std::move(rings), fillRule, deviceBrush, devicePen});
+            if (pen.style != Qt::NoPen) {
+                // Thin pens are drawn pixel by pixel along the line; wider ones are outlined and
+                // the outline filled like a shape of their own.
+                const double limit = spanX + spanY;
+                for (const auto &[at, count] : rings)
+                    for (int i = 0; i < count; ++i) {
+                        const QPointF a = map(s16(at + 2 * i), s16(at + 2 * i + 1));
+                        const QPointF b = map(s16(at + 2 * ((i + 1) % count)),
+                                              s16(at + 2 * ((i + 1) % count) + 1));
+                        if (penWidth <= 1) {
+                            const double length =
+                                std::max(std::abs(b.x() - a.x()), std::abs(b.y() - a.y()));
+                            work += 4 + std::min(length, limit);
+                        } else {
+                            estimate.addEdge(a, b, penWidth / 2, 2);
+                        }
+                    }
+                if (penWidth > 1)
+                    work += estimate.finish(solidFillWork * penWidth);
+            }
+            if (!(work <= double(maxDrawingWork - m_work))) {
+                m_damage = Damage::TooMuchDrawing;
+                return false;
+            }
+            m_work += qint64(work);
+
+            // Shapes share their brush, pen and mapping, so memory follows the points.
+            const auto key = std::make_tuple(int(brush.style), brush.color.rgb(), int(pen.style),
+                                             penWidth, pen.color.rgb(), int(fillRule), originX,
+                                             originY, extentX, extentY);
+            const auto [known, added] = styleIndex.try_emplace(key, quint32(m_styles.size()));
+            if (added) {
+                QBrush deviceBrush = brush.style == Qt::NoBrush ? QBrush(Qt::NoBrush)
+                                                                : QBrush(brush.color, brush.style);
+                QPen devicePen = pen.style == Qt::NoPen
+                    ? QPen(Qt::NoPen)
+                    : QPen(pen.color, penWidth, pen.style, Qt::RoundCap, Qt::RoundJoin);
+                m_styles.push_back({std::move(deviceBrush), std::move(devicePen), fillRule,
+                                    originX, originY, extentX, extentY});
+            }
+
+            const quint32 firstRing = quint32(m_ringEnds.size());
+            for (const auto &[at, count] : rings) {
+                for (int i = 0; i < 2 * count; ++i)
+                    m_coordinates.push_back(s16(at + i));
+                m_ringEnds.push_back(quint32(m_coordinates.size() / 2));
+            }
+            m_shapes.push_back({firstRing, quint32(m_ringEnds.size()), known->second});
+            return true;
         };
         auto countPoints = [this, &pointTotal](quint64 count) {
             pointTotal += qint64(count);
@@ -362,12 +507,8 @@ void MetafilePicture::parse(const QByteArray &data, qsizetype start, int objectC
             }
             if (!needs(1 + 2 * quint64(count)) || !countPoints(quint64(count)))
                 return;
-            if (count >= 2) {
-                QPolygonF ring(count);
-                for (int i = 0; i < count; ++i)
-                    ring[i] = map(s16(1 + 2 * i), s16(2 + 2 * i));
-                addShape({std::move(ring)});
-            }
+            if (count >= 2 && !addShape({{1, count}}))
+                return;
             break;
         }
         case PolyPolygon: {
@@ -381,20 +522,16 @@ void MetafilePicture::parse(const QByteArray &data, qsizetype start, int objectC
                 total += u16(1 + r);
             if (!needs(1 + quint64(rings) + 2 * total) || !countPoints(total))
                 return;
-            std::vector<QPolygonF> polygons;
+            std::vector<std::pair<quint64, int>> kept;
             quint64 at = 1 + quint64(rings);
             for (quint16 r = 0; r < rings; ++r) {
                 const int count = u16(1 + r);
-                if (count >= 2) {
-                    QPolygonF ring(count);
-                    for (int i = 0; i < count; ++i)
-                        ring[i] = map(s16(at + 2 * i), s16(at + 2 * i + 1));
-                    polygons.push_back(std::move(ring));
-                }
+                if (count >= 2)
+                    kept.emplace_back(at, count);
                 at += 2 * quint64(count);
             }
-            if (!polygons.empty())
-                addShape(std::move(polygons));
+            if (!kept.empty() && !addShape(kept))
+                return;
             break;
         }
         default:
@@ -414,17 +551,32 @@ void MetafilePicture::draw(QPainter &painter, const QPoint &topLeft) const
     // pages with many shapes quick to paint.
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.translate(topLeft);
+    const double spanX = m_size.width();
+    const double spanY = m_size.height();
+    QPolygonF ring;
     for (const Shape &shape : m_shapes) {
-        painter.setPen(shape.pen);
-        painter.setBrush(shape.brush);
-        if (shape.rings.size() == 1) {
-            painter.drawPolygon(shape.rings.front(), shape.rule);
+        const Style &style = m_styles[shape.style];
+        painter.setPen(style.pen);
+        painter.setBrush(style.brush);
+        auto mapRing = [&](quint32 index) {
+            const quint32 begin = index == 0 ? 0 : m_ringEnds[index - 1];
+            const quint32 end = m_ringEnds[index];
+            ring.resize(qsizetype(end - begin));
+            for (quint32 i = begin; i < end; ++i)
+                ring[qsizetype(i - begin)] =
+                    QPointF(double(m_coordinates[2 * i] - style.originX) * spanX / style.extentX,
+                            double(m_coordinates[2 * i + 1] - style.originY) * spanY / style.extentY);
+        };
+        if (shape.endRing - shape.firstRing == 1) {
+            mapRing(shape.firstRing);
+            painter.drawPolygon(ring, style.rule);
             continue;
         }
         // Built for the moment only: a path keeps a converted copy of itself once drawn.
         QPainterPath path;
-        path.setFillRule(shape.rule);
-        for (const QPolygonF &ring : shape.rings) {
+        path.setFillRule(style.rule);
+        for (quint32 r = shape.firstRing; r < shape.endRing; ++r) {
+            mapRing(r);
             path.addPolygon(ring);
             path.closeSubpath();
         }

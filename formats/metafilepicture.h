@@ -4,7 +4,6 @@
 
 #include <QBrush>
 #include <QByteArray>
-#include <QPolygonF>
 #include <QPen>
 
 #include <vector>
@@ -27,31 +26,48 @@ public:
         ZeroWindowExtent,
         TooManyRecords,
         TooManyPoints,
+        TooMuchDrawing,     // the shapes so far would take longer to draw than any picture should
     };
 
-    static constexpr int maxRecords = 1'000'000;
-    static constexpr int maxPoints = 4'000'000;
+    // Far above any clip art (the largest built-in picture has 1,384 records and 15,013 points),
+    // and low enough that a file reaching them stays under a megabyte, the fuzzers' longest input.
+    static constexpr int maxRecords = 150'000;
+    static constexpr int maxPoints = 200'000;
+    // Larger natural sizes are refused: no screen shows them, and the sizes must fit an int.
+    static constexpr int maxSide = 32767;
+    // The drawing work a whole picture may take at natural size, in steps of the rasterizer:
+    // at most about a quarter of a second here, whatever the shapes. The built-in pictures take
+    // under a tenth of it (Image37, the largest, 3.8 million).
+    static constexpr qint64 maxDrawingWork = 40'000'000;
 
     // nullptr after one line on stderr when the header is unusable; `name` labels messages.
     static std::unique_ptr<MetafilePicture> fromData(const QByteArray &data, int logicalDpiY,
                                                      const QString &name = QString());
 
     // The two rounded steps: units to hundredths of a millimetre, then to pixels.
-    static int toPixels(int units, int unitsPerInch, int logicalDpiY);
+    static qint64 toPixels(int units, int unitsPerInch, int logicalDpiY);
 
     QSize naturalSize() const override { return m_size; }
     void draw(QPainter &painter, const QPoint &topLeft) const override;
 
     int shapeCount() const { return int(m_shapes.size()); }
     Damage damage() const { return m_damage; }
+    // The estimated work of drawing every kept shape at natural size.
+    qint64 drawingWork() const { return m_work; }
 
 private:
-    struct Shape
+    // What the shapes between two changes of brush, pen, fill rule or window share.
+    struct Style
     {
-        std::vector<QPolygonF> rings; // closed, in pixels of the natural-size rectangle
-        Qt::FillRule rule;
         QBrush brush;
         QPen pen;
+        Qt::FillRule rule;
+        int originX, originY, extentX, extentY;
+    };
+    struct Shape
+    {
+        quint32 firstRing, endRing; // into m_ringEnds
+        quint32 style;
     };
 
     MetafilePicture() = default;
@@ -59,6 +75,10 @@ private:
                int width, int height);
 
     QSize m_size;
+    std::vector<qint16> m_coordinates; // x, y in metafile units, as the file has them
+    std::vector<quint32> m_ringEnds;   // past the last point of each ring
     std::vector<Shape> m_shapes;
+    std::vector<Style> m_styles;
     Damage m_damage = Damage::None;
+    qint64 m_work = 0;
 };

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <initializer_list>
+#include <vector>
 
 #include <jpeglib.h>
 
@@ -81,6 +82,8 @@ struct JpegOptions
     int quality = 95;
     int hSample = 1, vSample = 1; // luma sampling; 2, 2 is 4:2:0
     int densityX = 0, densityY = 0;
+    bool arithmetic = false;
+    std::vector<jpeg_scan_info> scans = {}; // a progressive script; none: one baseline scan
 };
 
 inline QByteArray encodeJpeg(const QImage &source, JpegOptions options = {})
@@ -106,6 +109,11 @@ inline QByteArray encodeJpeg(const QImage &source, JpegOptions options = {})
         info.density_unit = 1;
         info.X_density = UINT16(options.densityX);
         info.Y_density = UINT16(options.densityY);
+    }
+    info.arith_code = options.arithmetic ? TRUE : FALSE;
+    if (!options.scans.empty()) {
+        info.scan_info = options.scans.data();
+        info.num_scans = int(options.scans.size());
     }
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {

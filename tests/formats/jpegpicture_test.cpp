@@ -1,4 +1,5 @@
 #include "fixtures.h"
+#include "hostile.h"
 #include "jpegpicture.h"
 
 #include <QPainter>
@@ -95,6 +96,8 @@ private slots:
     void damagedDataStaysUnpainted();
     void unusableHeaders_data();
     void unusableHeaders();
+    void limits_data();
+    void limits();
 };
 
 void JpegPictureTest::naturalSizeComesFromTheFrame()
@@ -200,6 +203,61 @@ void JpegPictureTest::unusableHeaders()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^fixture: .*not drawn$"));
     QTest::failOnWarning(QRegularExpression(".*"));
     QVERIFY(!JpegPicture::fromData(data, "fixture"));
+}
+
+QImage plain(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(QColor(90, 140, 200));
+    return image;
+}
+
+void JpegPictureTest::limits_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QString>("refusedAtLoad"); // what the header is refused for, if it is
+    QTest::addColumn<QString>("refusedAtDraw"); // what decoding stops at, if it does
+
+    QTest::newRow("largest frame") << encodeJpeg(plain(2048, 2048)) << "" << "";
+    QTest::newRow("widest frame") << encodeJpeg(plain(4096, 1024)) << "" << "";
+    QTest::newRow("too wide") << encodeJpeg(plain(4097, 16)) << "picture too large" << "";
+    QTest::newRow("too many pixels") << encodeJpeg(plain(2049, 2048)) << "picture too large" << "";
+
+    QTest::newRow("500 scans") << hostile::manyScans(64, 64, 500, true) << "" << "";
+    QTest::newRow("501 scans") << hostile::manyScans(64, 64, 501, true) << "" << "too many scans";
+    // 1400 x 1400 pixels may take 85 scans.
+    QTest::newRow("scans for the size") << hostile::manyScans(1400, 1400, 86, true) << ""
+                                        << "too many scans for its size";
+    // Progressive 4:4:4 keeps 2 bytes a sample of coefficients: 11.8 MB here, 25 MB below.
+    QTest::newRow("progressive within memory") << hostile::manyScans(1400, 1400, 10, false) << "" << "";
+    QTest::newRow("progressive beyond memory") << hostile::manyScans(2048, 2048, 10, false) << ""
+                                               << "needs more memory than a picture may take";
+}
+
+void JpegPictureTest::limits()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QString, refusedAtLoad);
+    QFETCH(QString, refusedAtDraw);
+    if (!refusedAtLoad.isEmpty()) {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(
+            "^fixture: " + QRegularExpression::escape(refusedAtLoad) + "; the picture is not drawn$"));
+        QTest::failOnWarning(QRegularExpression(".*"));
+        QVERIFY(!JpegPicture::fromData(data, "fixture"));
+        return;
+    }
+    const auto picture = JpegPicture::fromData(data, "fixture");
+    QVERIFY(picture);
+    if (refusedAtDraw.isEmpty()) {
+        QTest::failOnWarning(QRegularExpression(".*"));
+        QCOMPARE(picture->image().size(), picture->naturalSize());
+        return;
+    }
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(
+        "^fixture: " + QRegularExpression::escape(refusedAtDraw) + "; the picture is not drawn$"));
+    QVERIFY(picture->image().isNull());
+    QTest::failOnWarning(QRegularExpression(".*"));
+    QVERIFY(picture->image().isNull());
 }
 
 QTEST_MAIN(JpegPictureTest)

@@ -1,4 +1,5 @@
 #include "fixtures.h"
+#include "hostile.h"
 #include "metafilepicture.h"
 #include "metafilewriter.h"
 
@@ -61,6 +62,10 @@ private slots:
     void header();
     void naturalSize_data();
     void naturalSize();
+    void unusableNaturalSize_data();
+    void unusableNaturalSize();
+    void drawingBudget_data();
+    void drawingBudget();
     void damagedRecords_data();
     void damagedRecords();
     void tooManyRecords();
@@ -185,6 +190,87 @@ void MetafilePictureTest::naturalSize()
     const auto picture = load(writer.finish(), dpi);
     QVERIFY(picture);
     QCOMPARE(picture->naturalSize(), expected);
+}
+
+void MetafilePictureTest::unusableNaturalSize_data()
+{
+    QTest::addColumn<int>("width"); // units
+    QTest::addColumn<int>("unitsPerInch");
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<QString>("refusal");
+
+    // One unit at 1440 per inch: 1.76 hundredths -> 2 -> 0.08 pixels -> 0.
+    QTest::newRow("rounds to nothing") << 1 << 1440 << 96 << "natural size rounds to nothing";
+    QTest::newRow("rounds to one pixel") << 14 << 1440 << 96 << "";
+    // 2000 units at 1000 per inch, 2e9 DPI: 4e9 pixels, negative once narrowed to 32 bits.
+    QTest::newRow("wraps in 32 bits") << 2000 << 1000 << 2'000'000'000 << "natural size too large";
+    QTest::newRow("largest side") << MetafilePicture::maxSide << 96 << 96 << "";
+    QTest::newRow("side too large") << MetafilePicture::maxSide << 96 << 97 << "natural size too large";
+}
+
+void MetafilePictureTest::unusableNaturalSize()
+{
+    QFETCH(int, width);
+    QFETCH(int, unitsPerInch);
+    QFETCH(int, dpi);
+    QFETCH(QString, refusal);
+
+    MetafileWriter writer(0, 0, qint16(width), 10, quint16(unitsPerInch));
+    writer.addShape({box(0, 0, width, 10)}, Qt::blue);
+    if (!refusal.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(
+            "^fixture: " + QRegularExpression::escape(refusal) + "; the picture is not drawn$"));
+    QTest::failOnWarning(QRegularExpression(".*"));
+    const auto picture = load(writer.finish(), dpi);
+    QCOMPARE(!picture, !refusal.isEmpty());
+    if (picture)
+        QVERIFY(picture->naturalSize().width() >= 1 && picture->naturalSize().width() <= MetafilePicture::maxSide);
+}
+
+void MetafilePictureTest::drawingBudget_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("kept"); // 0: no shape kept, 1: some; -1: within the budget, all kept
+
+    using namespace hostile;
+    // One zig-zag whose 350 edges all cross every line of 800 x 600: just within the budget.
+    QTest::newRow("350-point zig-zag") << zigzagPolygons(800, 600, 1, 350, false) << -1;
+    QTest::newRow("600-point zig-zag") << zigzagPolygons(800, 600, 1, 600, false) << 0;
+    QTest::newRow("three 300-point zig-zags") << zigzagPolygons(800, 600, 3, 300, false) << 1;
+    QTest::newRow("outlined zig-zag") << zigzagPolygons(800, 600, 1, 32767, true) << 0;
+    // Hatching is slow per pixel: about a hundred covers of 345 x 369 at most.
+    QTest::newRow("hatched rectangles") << hatchedRectangles(345, 369, 1000) << 1;
+    QTest::newRow("random shape") << randomShape(345, 369, 100'000) << 0;
+    QTest::newRow("two-point polygons") << twoPointPolygons(345, 369, 5000) << 1;
+    QTest::newRow("tiny triangles") << tinyTriangles(800, 600, 20'000) << -1;
+
+    Metafile wide(800, 600);
+    wide.brush(1); // hollow: only the pen draws
+    wide.pen(60 * 32);
+    wide.polygon(zigzag(wide, 200));
+    QTest::newRow("wide pen") << wide.finish() << 0;
+}
+
+void MetafilePictureTest::drawingBudget()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, kept);
+    if (kept >= 0)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(
+            "^fixture: too much to draw; the rest of the picture is not drawn$"));
+    QTest::failOnWarning(QRegularExpression(".*"));
+    const auto picture = load(file);
+    QVERIFY(picture);
+    QCOMPARE(picture->damage(), kept >= 0 ? Damage::TooMuchDrawing : Damage::None);
+    QCOMPARE(picture->shapeCount() > 0, kept != 0);
+    QVERIFY(picture->drawingWork() <= MetafilePicture::maxDrawingWork);
+    // What is kept is drawn.
+    const QImage image = render(*picture, picture->naturalSize(), QPoint(0, 0), Qt::green);
+    bool drawn = false;
+    for (int y = 0; y < image.height() && !drawn; ++y)
+        for (int x = 0; x < image.width() && !drawn; ++x)
+            drawn = image.pixelColor(x, y) != QColor(Qt::green);
+    QCOMPARE(drawn, kept != 0);
 }
 
 void MetafilePictureTest::damagedRecords_data()
