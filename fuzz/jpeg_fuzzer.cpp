@@ -17,12 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const auto picture = JpegPicture::fromData(bytes);
     if (!picture)
         return 0;
-    // Huge frames are legal but only make the run slow; their headers were still read.
-    const QSize size2 = picture->naturalSize();
-    if (qint64(size2.width()) * size2.height() > 4'000'000)
-        return 0;
+    // Every frame the reader accepts is decoded: its limits are what keeps a run short.
     const QImage &pixels = picture->image();
-    if (!pixels.isNull() && pixels.size() != size2)
+    if (!pixels.isNull() && pixels.size() != picture->naturalSize())
         __builtin_trap();
     return 0;
 }

@@ -1,5 +1,10 @@
 // Writes the fuzzers' seed inputs: metafiles from our writer (plus records it never emits) and
 // small JPEGs from libjpeg. Usage: make_seeds <fuzz/seeds folder>
+// With --large it writes instead the seeds that reach the readers' limits (megabytes, so they are
+// made where the fuzzers run rather than committed).
+#include "hostile.h"
+#include "jpegpicture.h"
+#include "metafilepicture.h"
 #include "metafilewriter.h"
 
 #include <QDir>
@@ -88,17 +93,61 @@ QByteArray jpeg(const QImage &source, bool gray, int hSample, int vSample, bool 
     return out;
 }
 
+// A rectangle after `count` copies of `filler`, so that the limit the filler reaches is met first.
+QByteArray pile(const QByteArray &filler, int count)
+{
+    QByteArray records;
+    records.reserve(filler.size() * count + 32);
+    for (int i = 0; i < count; ++i)
+        records += filler;
+    MetafileWriter w(0, 0, 200, 100, 96);
+    w.addShape({rect(10, 10, 40, 40)}, Qt::red);
+    QByteArray file = w.finish();
+    file.insert(file.size() - 6, records + record(0x0324, {4, 60, 60, 90, 60, 90, 90, 60, 90}));
+    return file;
+}
+
+void writeLarge(const QDir &seeds)
+{
+    const QString wmf = seeds.filePath("metafile/%1.wmf");
+    // A record of no parameters the reader does not know, skipped: 6 bytes a record.
+    save(wmf.arg("records_cap"), pile(record(0x0035, {}), MetafilePicture::maxRecords));
+    QByteArray ring(6 + 2 + 4 * 32767, '\0'); // a polygon of 32,767 points at the origin
+    qToLittleEndian<quint32>(quint32(ring.size() / 2), ring.data());
+    qToLittleEndian<quint16>(0x0324, ring.data() + 4);
+    qToLittleEndian<quint16>(32767, ring.data() + 6);
+    save(wmf.arg("points_cap"), pile(ring, MetafilePicture::maxPoints / 32767 + 1));
+    save(wmf.arg("zigzag"), hostile::zigzagPolygons(800, 600, 2, 32767, true));
+    save(wmf.arg("hatched"), hostile::hatchedRectangles(345, 369, 20'000));
+    save(wmf.arg("two_point"), hostile::twoPointPolygons(345, 369, 50'000));
+
+    const QString jpg = seeds.filePath("jpeg/%1.jpg");
+    save(jpg.arg("scans_cap"), hostile::manyScans(256, 256, JpegPicture::maxScans + 100, true));
+    save(jpg.arg("scans_for_size"), hostile::manyScans(2048, 2048, 60, true));
+    save(jpg.arg("memory_cap"), hostile::manyScans(2048, 2048, 10, false));
+    QImage largest(2048, 2048, QImage::Format_RGB32);
+    for (int y = 0; y < largest.height(); ++y)
+        for (int x = 0; x < largest.width(); ++x)
+            largest.setPixel(x, y, qRgb(x / 8, y / 8, (x ^ y) / 16));
+    save(jpg.arg("largest"), jpeg(largest, false, 2, 2, false, 0));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_seeds <seeds folder>\n");
+    const bool large = argc == 3 && QByteArray(argv[2]) == "--large";
+    if (argc != 2 && !large) {
+        std::fprintf(stderr, "usage: make_seeds <seeds folder> [--large]\n");
         return 2;
     }
     const QDir seeds(QString::fromLocal8Bit(argv[1]));
     QDir().mkpath(seeds.filePath("metafile"));
     QDir().mkpath(seeds.filePath("jpeg"));
+    if (large) {
+        writeLarge(seeds);
+        return 0;
+    }
     const QString wmf = seeds.filePath("metafile/%1.wmf");
 
     {

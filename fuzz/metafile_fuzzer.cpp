@@ -1,4 +1,4 @@
-// Metafile reader and player on untrusted bytes: parse, then replay into a small image.
+// Metafile reader and player on untrusted bytes: parse, then replay as a picture box would.
 #include "metafilepicture.h"
 
 #include <QImage>
@@ -22,9 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const auto picture = MetafilePicture::fromData(bytes, dpi);
     if (!picture)
         return 0;
-    QImage target(48, 48, QImage::Format_ARGB32_Premultiplied);
+    // As a picture box draws it: into the largest box of the window, or less where the
+    // picture is smaller, so that drawing costs what it would cost there.
+    const QSize box = picture->naturalSize().boundedTo(QSize(345, 369));
+    QImage target(box, QImage::Format_ARGB32_Premultiplied);
     target.fill(Qt::transparent);
     QPainter painter(&target);
-    picture->draw(painter, QPoint(-2, -3));
+    picture->draw(painter, QPoint(0, 0));
     return 0;
 }

@@ -19,15 +19,20 @@ if ! clang++-14 -fsanitize=fuzzer "$probe" -o "$build/probe" 2>/dev/null; then
 fi
 
 cmake -S "$here" -B "$build" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target metafile_fuzzer jpeg_fuzzer >/dev/null
+cmake --build "$build" --parallel "$(nproc)" --target metafile_fuzzer jpeg_fuzzer make_seeds >/dev/null
+# Seeds of megabytes that reach the readers' limits, made here rather than committed.
+"$build/make_seeds" "$build/large-seeds" --large
 
+# Freed memory the sanitizer holds back to catch late uses would count against the memory limit.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=32"
 status=0
 for target in metafile jpeg; do
     corpus="$build/corpus-$target"
     rm -rf "$corpus" && mkdir -p "$corpus"
     # New inputs go to the scratch corpus; the committed seeds are only read.
-    if ! "$build/${target}_fuzzer" "$corpus" "$here/seeds/$target" -max_total_time="$seconds" \
-            -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$build/$target-" \
+    # A slow or fat input is a finding too.
+    if ! "$build/${target}_fuzzer" "$corpus" "$here/seeds/$target" "$build/large-seeds/$target" \
+            -max_total_time="$seconds" -timeout=2 -rss_limit_mb=256 -artifact_prefix="$build/$target-" \
             >"$build/$target.log" 2>&1; then
         echo "fuzz smoke: ${target}_fuzzer failed; see $build/$target.log"
         tail -n 30 "$build/$target.log"

@@ -1,0 +1,174 @@
+// Files built to make the readers work hard, each loaded and drawn into an 800 x 600 box in a
+// process of its own, which reports its processor time and how much its peak memory grew.
+#include "fixtures.h"
+#include "hostile.h"
+#include "jpegpicture.h"
+#include "picture.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <iterator>
+#include <cstring>
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true; // several times slower, and memory is the sanitizer's
+#else
+constexpr bool sanitized = false;
+#endif
+
+namespace {
+
+double processorSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The peak of this program's memory since it started, as ru_maxrss gives it, but not carried
+// over from the parent process as ru_maxrss is across exec.
+long peakMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong() / 1024;
+    return -1;
+}
+
+// The child: load the file as the window does, then draw it as a picture box would.
+int play(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    const long peakBefore = peakMegabytes();
+    const double start = processorSeconds();
+    const std::unique_ptr<Picture> picture = loadPicture(QString::fromLocal8Bit(argv[2]), 96);
+    if (picture) {
+        const QSize box = picture->naturalSize().boundedTo(QSize(800, 600));
+        QImage target(box, QImage::Format_ARGB32_Premultiplied);
+        target.fill(Qt::transparent);
+        QPainter painter(&target);
+        picture->draw(painter, QPoint(0, 0));
+    }
+    std::printf("%.3f %ld\n", processorSeconds() - start, peakMegabytes() - peakBefore);
+    return 0;
+}
+
+} // namespace
+
+class HostileTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void loadsAndDrawsQuickly_data();
+    void loadsAndDrawsQuickly();
+
+private:
+    QTemporaryDir m_files;
+};
+
+namespace {
+
+// Made one at a time, when its row runs: some are 16 MB.
+using Maker = QByteArray (*)(QSize);
+const struct
+{
+    const char *name;
+    Maker make;
+} files[] = {
+    {"122 zig-zags of 32,767 points",
+     [](QSize s) { return hostile::zigzagPolygons(s.width(), s.height(), 122, 32767, true); }},
+    {"one zig-zag of 32,767 points",
+     [](QSize s) { return hostile::zigzagPolygons(s.width(), s.height(), 1, 32767, true); }},
+    {"100,000 hatched rectangles",
+     [](QSize s) { return hostile::hatchedRectangles(s.width(), s.height(), 100'000); }},
+    {"one shape of 4 M random points",
+     [](QSize s) { return hostile::randomShape(s.width(), s.height(), 4'000'000); }},
+    {"999,998 two-point polygons",
+     [](QSize s) { return hostile::twoPointPolygons(s.width(), s.height(), 999'998); }},
+    {"200,000 small triangles",
+     [](QSize s) { return hostile::tinyTriangles(s.width(), s.height(), 200'000); }},
+};
+
+const struct
+{
+    const char *name;
+    QByteArray (*make)();
+} jpegs[] = {
+    {"JPEG, 2080 arithmetic-coded scans", [] { return hostile::manyScans(512, 512, 2080, true); }},
+    {"JPEG, progressive at the scan limit for its size",
+     [] { return hostile::manyScans(1400, 1400, 85, true); }},
+    {"JPEG, the largest frame", [] {
+         QImage largest(2048, 2048, QImage::Format_RGB32);
+         largest.fill(Qt::darkCyan);
+         return fixtures::encodeJpeg(largest);
+     }},
+};
+
+} // namespace
+
+void HostileTest::loadsAndDrawsQuickly_data()
+{
+    QTest::addColumn<int>("metafile"); // index into files, or -1
+    QTest::addColumn<int>("jpeg");     // index into jpegs, or -1
+    QTest::addColumn<QSize>("size");   // the metafile's natural size
+
+    for (const QSize size : {QSize(345, 369), QSize(800, 600)})
+        for (int i = 0; i < int(std::size(files)); ++i)
+            QTest::addRow("%s at %dx%d", files[i].name, size.width(), size.height()) << i << -1 << size;
+    for (int i = 0; i < int(std::size(jpegs)); ++i)
+        QTest::newRow(jpegs[i].name) << -1 << i << QSize();
+}
+
+void HostileTest::loadsAndDrawsQuickly()
+{
+    QFETCH(int, metafile);
+    QFETCH(int, jpeg);
+    QFETCH(QSize, size);
+    QByteArray file = metafile >= 0 ? files[metafile].make(size) : jpegs[jpeg].make();
+    QVERIFY(m_files.isValid());
+    const QString path = m_files.filePath(QStringLiteral("picture"));
+    {
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly) && out.write(file) == file.size());
+    }
+    file.clear();
+
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--play"), path});
+    QVERIFY(child.waitForFinished(120'000));
+    QCOMPARE(child.exitCode(), 0);
+    const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
+    QCOMPARE(figures.size(), 2);
+    const double seconds = figures[0].toDouble();
+    const long megabytes = figures[1].toLong();
+    qInfo("%.3f s, peak memory up %ld MB", seconds, megabytes);
+    QVERIFY2(seconds < (sanitized ? 10.0 : 1.0), qPrintable(QStringLiteral("%1 s").arg(seconds)));
+    if (!sanitized)
+        QVERIFY2(megabytes < 64, qPrintable(QStringLiteral("%1 MB").arg(megabytes)));
+}
+
+int main(int argc, char **argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--play") == 0)
+        return play(argc, argv);
+    QCoreApplication app(argc, argv);
+    HostileTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "hostile_test.moc"
