@@ -101,35 +101,38 @@ class WorkEstimate
 {
 public:
     WorkEstimate(int width, int height)
-        : m_width(width), m_height(height), m_edges(static_cast<size_t>(height) + 2, 0.0),
-          m_cells(m_edges)
+        : m_width(width), m_height(height), m_edges(static_cast<size_t>(height) + 2, 0)
     {
     }
 
     // An edge from a to b; `grow` widens it on every side (half a pen's width), and `sides`
     // counts the outlines it stands for (a stroke has one on each side).
-    void addEdge(QPointF a, QPointF b, double grow = 0, double sides = 1)
+    void addEdge(QPointF a, QPointF b, double grow = 0, int sides = 1)
     {
         m_linear += 4;
-        if (a == b && grow == 0) // a point: the rasterizer stays in the cell it is in
+        // Every point starts one edge of its closed ring, so its x alone gives the box.
+        m_left = std::min(m_left, a.x() - grow);
+        m_right = std::max(m_right, a.x() + grow);
+        // A point: the rasterizer stays in the cell it is in. (QPointF's == is fuzzy, and slow.)
+        if (a.x() == b.x() && a.y() == b.y() && grow == 0)
             return;
-        const double top = std::min(a.y(), b.y()) - grow;
-        const double bottom = std::max(a.y(), b.y()) + grow;
+        double top = a.y(), bottom = b.y();
+        if (top > bottom)
+            std::swap(top, bottom);
+        top -= grow;
+        bottom += grow;
         if (!(bottom >= 0 && top < m_height)) // also false for NaN
             return;
-        const double rows = std::floor(bottom) - std::floor(top) + 1;
+        const qint64 topRow = floorOf(top), bottomRow = floorOf(bottom);
+        const qint64 first = std::max<qint64>(0, topRow);
+        const qint64 last = std::min<qint64>(m_height - 1, bottomRow);
         const double across = std::abs(b.x() - a.x()) + 2 * grow;
-        const double cellsPerRow = sides * std::min((across + rows) / rows, double(m_width) + 1);
-        const size_t first = size_t(std::max(0.0, std::floor(top)));
-        const size_t last = size_t(std::min(double(m_height - 1), std::floor(bottom)));
-        m_edges[first] += sides;
-        m_edges[last + 1] -= sides;
-        m_cells[first] += cellsPerRow;
-        m_cells[last + 1] -= cellsPerRow;
+        const double cellsPerRow = std::min(across / double(bottomRow - topRow + 1) + 1, m_widest);
+        m_edges[size_t(first)] += sides;
+        m_edges[size_t(last) + 1] -= sides;
+        m_linear += 3 * sides * cellsPerRow * double(last - first + 1);
         m_first = std::min(m_first, first);
         m_last = std::max(m_last, last);
-        m_left = std::min(m_left, std::min(a.x(), b.x()) - grow);
-        m_right = std::max(m_right, std::max(a.x(), b.x()) + grow);
     }
 
     // The steps of rasterizing the edges added since the last call, with `fill` steps per pixel
@@ -140,29 +143,39 @@ public:
         if (m_first <= m_last) {
             const double width = std::clamp(m_right, 0.0, double(m_width))
                 - std::clamp(m_left, 0.0, double(m_width)) + 1;
-            double edges = 0, cells = 0;
-            for (size_t row = m_first; row <= m_last; ++row) {
-                edges = std::max(0.0, edges + m_edges[row]);
-                cells = std::max(0.0, cells + m_cells[row]);
-                m_edges[row] = m_cells[row] = 0;
-                work += 1 + edges * (3 + std::min(edges, width) / 2) + 3 * cells + fill * width;
+            const qint64 cells = qint64(width);
+            // Twice the walking: each edge entering a line passes half its cells on average.
+            double walking = 0;
+            qint64 edges = 0;
+            for (qint64 row = m_first; row <= m_last; ++row) {
+                edges += m_edges[size_t(row)];
+                m_edges[size_t(row)] = 0;
+                walking += double(edges * (6 + std::min(edges, cells)));
             }
-            m_edges[m_last + 1] = m_cells[m_last + 1] = 0;
+            m_edges[size_t(m_last) + 1] = 0;
+            work += walking / 2 + double(m_last - m_first + 1) * (1 + fill * width);
         }
         m_linear = 0;
-        m_first = size_t(m_height);
-        m_last = 0;
+        m_first = m_height;
+        m_last = -1;
         m_left = std::numeric_limits<double>::infinity();
         m_right = -m_left;
         return work;
     }
 
 private:
+    // std::floor is a library call on the oldest x86-64; the coordinates stay far inside 64 bits.
+    static qint64 floorOf(double v)
+    {
+        const qint64 truncated = qint64(v);
+        return truncated - (v < double(truncated));
+    }
+
     int m_width, m_height;
-    // Changes from one scan line to the next of the edges crossing it and the cells they pass.
-    std::vector<double> m_edges, m_cells;
+    std::vector<qint32> m_edges; // change from one scan line to the next of the edges crossing it
     double m_linear = 0;
-    size_t m_first = size_t(m_height), m_last = 0;
+    double m_widest = double(m_width) + 1; // cells one edge can pass in a line
+    qint64 m_first = m_height, m_last = -1;
     double m_left = std::numeric_limits<double>::infinity(), m_right = -m_left;
 };
 
@@ -338,11 +351,15 @@ void MetafilePicture::parse(const QByteArray &data, qsizetype start, int objectC
 
             double work = shapeWork;
             if (brush.style != Qt::NoBrush) {
-                for (const auto &[at, count] : rings)
-                    for (int i = 0; i < count; ++i)
-                        estimate.addEdge(map(s16(at + 2 * i), s16(at + 2 * i + 1)),
-                                         map(s16(at + 2 * ((i + 1) % count)),
-                                             s16(at + 2 * ((i + 1) % count) + 1)));
+                for (const auto &[at, count] : rings) {
+                    const QPointF start = map(s16(at), s16(at + 1));
+                    QPointF from = start;
+                    for (int i = 1; i <= count; ++i) {
+                        const QPointF to = i == count ? start : map(s16(at + 2 * i), s16(at + 2 * i + 1));
+                        estimate.addEdge(from, to);
+                        from = to;
+                    }
+                }
                 work += estimate.finish(brush.style == Qt::SolidPattern ? solidFillWork
                                                                         : patternFillWork);
             }
@@ -389,8 +406,10 @@ void MetafilePicture::parse(const QByteArray &data, qsizetype start, int objectC
 
             const quint32 firstRing = quint32(m_ringEnds.size());
             for (const auto &[at, count] : rings) {
+                const size_t from = m_coordinates.size();
+                m_coordinates.resize(from + 2 * size_t(count));
                 for (int i = 0; i < 2 * count; ++i)
-                    m_coordinates.push_back(s16(at + i));
+                    m_coordinates[from + size_t(i)] = s16(at + quint64(i));
                 m_ringEnds.push_back(quint32(m_coordinates.size() / 2));
             }
             m_shapes.push_back({firstRing, quint32(m_ringEnds.size()), known->second});
