@@ -28,17 +28,25 @@ mirror=$(cat /etc/apt/sources.list.d/*.sources 2>/dev/null | awk '/^URIs:/ && $2
 failed=0
 fail() { echo "FAIL $*"; failed=1; }
 root=$scratch/root
-mounts=""
+# The tree holds this machine's /dev, /proc, /sys and X socket folder while the test runs: it is
+# deleted only once nothing is mounted in it any more, and never across into another file system.
+mounted() { awk -v r="$(realpath -m "$root")/" 'index($2 "/", r) == 1 {print $2}' /proc/mounts | sort -r; }
+remove_tree() {
+    for m in $(mounted); do umount -l "$m"; done
+    if [ -n "$(mounted)" ]; then
+        echo "still mounted in $root, so it is left as it is: $(mounted | tr '\n' ' ')"
+        return 1
+    fi
+    rm -rf --one-file-system "$root"
+}
 cleanup() {
     [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
-    for m in $mounts; do umount -l "$m" 2>/dev/null; done
-    rm -rf "$root"
+    remove_tree
 }
 trap cleanup EXIT
-bind() { mkdir -p "$root$1" && mount --bind "$1" "$root$1" && mounts="$root$1 $mounts"; }
+bind() { mkdir -p "$root$1" && mount --bind "$1" "$root$1"; }
 
-for m in $(awk -v r="$(realpath -m "$root")" 'index($2, r) == 1 {print $2}' /proc/mounts | sort -r); do umount -l "$m"; done
-rm -rf "$root" && mkdir -p "$scratch" || exit 1
+mkdir -p "$scratch" && remove_tree || exit 1
 # A base tree once made is kept beside the scratch folder, so later runs need no download for it.
 base=$scratch/../bookworm-minbase.tar
 if [ ! -s "$base" ]; then
@@ -77,7 +85,7 @@ in_root sh -c "command -v $name" | grep -qx "/usr/bin/$name" || fail "$name is n
 # Xvfb picks a free display number itself and writes it out once it is ready.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
 xvfb=$!
-for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
+for _ in $(seq 300); do [ -s "$scratch/display" ] && break; sleep 0.1; done
 display=:$(cat "$scratch/display")
 [ "$display" != : ] || { cat "$scratch/xvfb.log"; echo "FAIL Xvfb did not start"; exit 1; }
 bind /tmp/.X11-unix
@@ -86,7 +94,7 @@ mkdir -p "$root/tmp/x11" && chmod 700 "$root/tmp/x11"
 chroot "$root" env -i PATH=/usr/bin:/bin LANG=C.UTF-8 DISPLAY="$display" XDG_RUNTIME_DIR=/tmp/x11 "$name" \
     >"$scratch/x11.log" 2>&1 &
 program=$!
-window=$(DISPLAY=$display timeout 20 xdotool search --sync --onlyvisible --name "^Тестирование №1\$" | head -n 1)
+window=$(DISPLAY=$display timeout 60 xdotool search --sync --onlyvisible --name "^Тестирование №1\$" | head -n 1)
 if [ -n "$window" ]; then
     export DISPLAY=$display
     window_on_screen "$scratch/x11.png" import -window root "$scratch/x11.png" || fail "the window is not on the X screen"

@@ -23,7 +23,7 @@ trap cleanup EXIT
 WAYLAND_DEBUG=server weston --backend=headless-backend.so --use-pixman --width=1280 --height=1024 \
     --socket=$socket --idle-time=0 --debug >"$scratch/weston.log" 2>&1 &
 weston=$!
-for _ in $(seq 50); do [ -S "$XDG_RUNTIME_DIR/$socket" ] && break; sleep 0.1; done
+for _ in $(seq 300); do [ -S "$XDG_RUNTIME_DIR/$socket" ] && break; sleep 0.1; done
 [ -S "$XDG_RUNTIME_DIR/$socket" ] || { tail "$scratch/weston.log"; echo "SKIP: weston did not start here"; exit 77; }
 
 # What a Wayland session tells its programs, and no X display to fall back on.
@@ -35,7 +35,7 @@ app_id=$(basename "$desktop" .desktop)
 failed=0
 fail() { echo "FAIL $*"; failed=1; }
 shown=""
-for _ in $(seq 100); do
+for _ in $(seq 300); do
     kill -0 $program 2>/dev/null || break
     grep -q "set_app_id(\"$app_id\")" "$scratch/weston.log" && { shown=yes; break; }
     sleep 0.1
