@@ -24,12 +24,16 @@ std::unique_ptr<Picture> loadPicture(const QString &path, int logicalDpiY)
         qWarning("%s: file too large; the picture is not drawn", qPrintable(path));
         return nullptr;
     }
-    const QByteArray data = file.readAll();
+    return loadPicture(file.readAll(), path, logicalDpiY);
+}
+
+std::unique_ptr<Picture> loadPicture(const QByteArray &data, const QString &name, int logicalDpiY)
+{
     if (data.startsWith("\xFF\xD8"))
-        return JpegPicture::fromData(data, path);
+        return JpegPicture::fromData(data, name);
     if (data.startsWith("\xD7\xCD\xC6\x9A"))
-        return MetafilePicture::fromData(data, logicalDpiY, path);
+        return MetafilePicture::fromData(data, logicalDpiY, name);
     qWarning("%s: neither a JPEG nor a placeable metafile; the picture is not drawn",
-             qPrintable(path));
+             qPrintable(name));
     return nullptr;
 }

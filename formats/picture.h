@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QPoint>
 #include <QSize>
 #include <QString>
@@ -22,3 +23,5 @@ public:
 // Returns nullptr after one line on stderr when the header is unusable. `logicalDpiY` sizes
 // metafiles (96 gives the designed sizes).
 std::unique_ptr<Picture> loadPicture(const QString &path, int logicalDpiY);
+// The same for a picture already in memory; `name` labels the messages.
+std::unique_ptr<Picture> loadPicture(const QByteArray &data, const QString &name, int logicalDpiY);

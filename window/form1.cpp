@@ -12,7 +12,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCoreApplication>
-#include <QFile>
+#include <QResource>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QTabBar>
@@ -126,10 +126,10 @@ void TForm1::setUpPictures()
     const int dpi = qRound(screen()->logicalDotsPerInchY());
     for (PictureBox *box : findChildren<PictureBox *>()) {
         for (const char *suffix : {".jpg", ".wmf"}) {
-            const QString path =
-                QStringLiteral(":/pictures/") + box->objectName() + QLatin1String(suffix);
-            if (QFile::exists(path)) {
-                box->setPicture(loadPicture(path, dpi));
+            // Read in place: a file opened on a resource costs more than the picture's header.
+            const QResource resource(QStringLiteral(":/pictures/") + box->objectName() + QLatin1String(suffix));
+            if (resource.isValid()) {
+                box->setPicture(loadPicture(resource.uncompressedData(), resource.fileName(), dpi));
                 break;
             }
         }
