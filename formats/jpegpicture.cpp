@@ -106,10 +106,6 @@ bool readHeader(const QByteArray &data, QSize *size, char *why)
         std::snprintf(why, JMSG_LENGTH_MAX, "colour space cannot be shown as RGB");
         return false;
     }
-    if (size->isEmpty()) {
-        std::snprintf(why, JMSG_LENGTH_MAX, "empty frame");
-        return false;
-    }
     if (info.image_width > JDIMENSION(JpegPicture::maxSide) || info.image_height > JDIMENSION(JpegPicture::maxSide)
         || pixels > JpegPicture::maxPixels) {
         std::snprintf(why, JMSG_LENGTH_MAX, "picture too large");

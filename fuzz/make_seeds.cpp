@@ -123,7 +123,8 @@ void writeLarge(const QDir &seeds)
 
     const QString jpg = seeds.filePath("jpeg/%1.jpg");
     save(jpg.arg("scans_cap"), hostile::manyScans(256, 256, JpegPicture::maxScans + 100, true));
-    save(jpg.arg("scans_for_size"), hostile::manyScans(2048, 2048, 60, true));
+    // Small enough for the decoder's memory, too many scans for its size.
+    save(jpg.arg("scans_for_size"), hostile::manyScans(1400, 1400, 100, true));
     save(jpg.arg("memory_cap"), hostile::manyScans(2048, 2048, 10, false));
     QImage largest(2048, 2048, QImage::Format_RGB32);
     for (int y = 0; y < largest.height(); ++y)
