@@ -38,14 +38,20 @@ void EndMessageBox::resizeEvent(QResizeEvent *event)
     centre();
 }
 
+// Once the window manager has framed the box (it paints and is activated after that), Qt can
+// tell the frame; until the box has been placed by it, each of these tries again.
 void EndMessageBox::paintEvent(QPaintEvent *event)
 {
     QMessageBox::paintEvent(event);
-    // By the first paint the window manager has framed the box, and Qt can tell the frame.
-    if (!m_framed) {
-        m_framed = true;
+    if (!m_placedByFrame)
         QMetaObject::invokeMethod(this, &EndMessageBox::centre, Qt::QueuedConnection);
-    }
+}
+
+void EndMessageBox::changeEvent(QEvent *event)
+{
+    QMessageBox::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !m_placedByFrame)
+        QMetaObject::invokeMethod(this, &EndMessageBox::centre, Qt::QueuedConnection);
 }
 
 void EndMessageBox::centre()
@@ -64,6 +70,8 @@ void EndMessageBox::centre()
                   area.y() + (area.height() - outer.height()) / 2);
     if (known.isNull())
         target += QPoint(frame.left(), frame.top());
+    else
+        m_placedByFrame = true;
     if (pos() != target)
         move(target);
 }

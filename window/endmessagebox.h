@@ -16,10 +16,11 @@ protected:
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void centre();
 
     QMargins m_frameGuess;
-    bool m_framed = false;
+    bool m_placedByFrame = false;
 };
