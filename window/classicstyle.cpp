@@ -4,11 +4,14 @@
 #include <QStyleOption>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace {
 
-// Looks differ by state, size, scale, colours and the button's features; few occur.
+// Looks differ by state, size, scale, colours and the option's details; few occur.
 constexpr qsizetype maxKept = 64;
 
 bool whole(qreal value)
@@ -21,6 +24,48 @@ void append(QByteArray &key, quint32 value)
     key.append(reinterpret_cast<const char *>(&value), sizeof value);
 }
 
+void appendDetails(QByteArray &key, const QStyleOptionButton &button)
+{
+    append(key, quint32(button.features));
+}
+
+void appendDetails(QByteArray &key, const QStyleOptionFrame &frame)
+{
+    append(key, quint32(frame.lineWidth));
+    append(key, quint32(frame.midLineWidth));
+    append(key, quint32(frame.features));
+    append(key, quint32(frame.frameShape));
+}
+
+// How many pixels deep from each edge the frame reaches: the inside past that depth is all
+// background. The whole box when no inside is left.
+int ringDepth(const QImage &pixels, QRgb background)
+{
+    const int w = pixels.width(), h = pixels.height();
+    const std::vector<QRgb> plain(size_t(w), background);
+    for (int depth = 0; 2 * depth < std::min(w, h); ++depth) {
+        bool plainInside = true;
+        for (int y = depth; y < h - depth && plainInside; ++y) {
+            const auto *line = reinterpret_cast<const QRgb *>(pixels.constScanLine(y)) + depth;
+            plainInside = std::memcmp(line, plain.data(), size_t(w - 2 * depth) * sizeof(QRgb)) == 0;
+        }
+        if (plainInside)
+            return depth;
+    }
+    return std::min(w, h);
+}
+
+bool opaque(const QImage &pixels)
+{
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(pixels.constScanLine(y));
+        for (int x = 0; x < pixels.width(); ++x)
+            if (qAlpha(line[x]) != 255)
+                return false;
+    }
+    return true;
+}
+
 } // namespace
 
 ClassicStyle::ClassicStyle(QStyle *base) : QProxyStyle(base) {}
@@ -28,38 +73,46 @@ ClassicStyle::ClassicStyle(QStyle *base) : QProxyStyle(base) {}
 void ClassicStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option,
                                  QPainter *painter, const QWidget *widget) const
 {
-    // An option mark is round: its corners show the button's own background.
-    const bool round = element == PE_IndicatorRadioButton;
-    if ((round || element == PE_IndicatorCheckBox)
-        && drawKept(element, option, painter, widget, round,
-                    [&](const QStyleOptionButton &at, QPainter *p) {
-                        QProxyStyle::drawPrimitive(element, &at, p, widget);
-                    }))
-        return;
-    QProxyStyle::drawPrimitive(element, option, painter, widget);
+    const Draw draw = [&](const QStyleOption &at, QPainter *p) {
+        QProxyStyle::drawPrimitive(element, &at, p, widget);
+    };
+    bool drawn = false;
+    if (element == PE_IndicatorRadioButton) // round: its corners show the button's background
+        drawn = drawKept<QStyleOptionButton>(element, option, painter, widget, Cover::OnBackground, draw);
+    else if (element == PE_IndicatorCheckBox)
+        drawn = drawKept<QStyleOptionButton>(element, option, painter, widget, Cover::Whole, draw);
+    else if (element == PE_FrameGroupBox)
+        drawn = drawKept<QStyleOptionFrame>(element, option, painter, widget, Cover::Frame, draw);
+    if (!drawn)
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
 }
 
 void ClassicStyle::drawControl(ControlElement element, const QStyleOption *option,
                                QPainter *painter, const QWidget *widget) const
 {
-    if (element == CE_PushButtonBevel
-        && drawKept(0x10000 + element, option, painter, widget, false,
-                    [&](const QStyleOptionButton &at, QPainter *p) {
-                        QProxyStyle::drawControl(element, &at, p, widget);
-                    }))
-        return;
-    QProxyStyle::drawControl(element, option, painter, widget);
+    const Draw draw = [&](const QStyleOption &at, QPainter *p) {
+        QProxyStyle::drawControl(element, &at, p, widget);
+    };
+    const int part = 0x10000 + element;
+    bool drawn = false;
+    if (element == CE_PushButtonBevel)
+        drawn = drawKept<QStyleOptionButton>(part, option, painter, widget, Cover::Whole, draw);
+    else if (element == CE_ShapedFrame) // a panel's bevel, drawn before its caption
+        drawn = drawKept<QStyleOptionFrame>(part, option, painter, widget, Cover::Frame, draw);
+    if (!drawn)
+        QProxyStyle::drawControl(element, option, painter, widget);
 }
 
 // Draws the part from its kept pixels, drawing and keeping them first if need be. Returns false,
 // having drawn nothing, where the kept pixels cannot stand in exactly: off whole device pixels,
-// under a transformation or blending, or for a look that does not cover its box (drawn over
-// `widget`'s plain background with `onBackground`, over nothing otherwise).
+// under a transformation or blending, over a background that is not the widget's plain fill, or
+// for a look that does not lie in its box as `cover` says.
+template<typename Option>
 bool ClassicStyle::drawKept(int part, const QStyleOption *option, QPainter *painter,
-                            const QWidget *widget, bool onBackground, const Draw &draw) const
+                            const QWidget *widget, Cover cover, const Draw &draw) const
 {
-    const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option);
-    if (!button || !painter || option->rect.isEmpty() || painter->opacity() != 1.0
+    const auto *typed = qstyleoption_cast<const Option *>(option);
+    if (!typed || !painter || option->rect.isEmpty() || painter->opacity() != 1.0
         || painter->compositionMode() != QPainter::CompositionMode_SourceOver)
         return false;
     const QTransform device = painter->deviceTransform();
@@ -72,7 +125,7 @@ bool ClassicStyle::drawKept(int part, const QStyleOption *option, QPainter *pain
         return false;
 
     QColor background(Qt::transparent);
-    if (onBackground) {
+    if (cover != Cover::Whole) {
         if (!widget || !widget->autoFillBackground())
             return false;
         const QBrush brush = widget->palette().brush(widget->backgroundRole());
@@ -84,7 +137,7 @@ bool ClassicStyle::drawKept(int part, const QStyleOption *option, QPainter *pain
     QByteArray key;
     append(key, quint32(part));
     append(key, quint32(option->state));
-    append(key, quint32(button->features));
+    appendDetails(key, *typed);
     append(key, quint32(std::lround(size.width())));
     append(key, quint32(std::lround(size.height())));
     append(key, quint32(std::lround(scale * 1000)));
@@ -92,36 +145,55 @@ bool ClassicStyle::drawKept(int part, const QStyleOption *option, QPainter *pain
     for (int role = 0; role < QPalette::NColorRoles; ++role)
         append(key, option->palette.color(QPalette::ColorRole(role)).rgba());
 
+    Option at = *typed;
+    at.rect.moveTopLeft(QPoint(0, 0));
+    return putBack(key, at, option->rect, painter, background, cover, draw);
+}
+
+bool ClassicStyle::putBack(const QByteArray &key, const QStyleOption &at, const QRect &box,
+                           QPainter *painter, const QColor &background, Cover cover,
+                           const Draw &draw) const
+{
     auto kept = m_kept.constFind(key);
     if (kept == m_kept.constEnd()) {
-        QImage pixels(size.toSize(), QImage::Format_ARGB32_Premultiplied);
-        pixels.setDevicePixelRatio(scale);
-        pixels.fill(background);
-        QStyleOptionButton at = *button;
-        at.rect.moveTopLeft(QPoint(0, 0));
+        const qreal scale = painter->deviceTransform().m11();
+        Kept made;
+        made.pixels = QImage((QSizeF(box.size()) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+        made.pixels.setDevicePixelRatio(scale);
+        made.pixels.fill(background);
         {
-            QPainter p(&pixels);
+            QPainter p(&made.pixels);
             p.setRenderHints(painter->renderHints());
             draw(at, &p);
         }
-        if (!onBackground) {
-            // Only a look that covers its whole box can be put back over anything.
-            for (int y = 0; y < pixels.height() && !pixels.isNull(); ++y) {
-                const auto *line = reinterpret_cast<const QRgb *>(pixels.constScanLine(y));
-                for (int x = 0; x < pixels.width(); ++x) {
-                    if (qAlpha(line[x]) != 255) {
-                        pixels = QImage();
-                        break;
-                    }
-                }
-            }
+        if (cover == Cover::Whole && !opaque(made.pixels))
+            made.pixels = QImage();
+        if (cover == Cover::Frame) {
+            made.ring = ringDepth(made.pixels, background.rgba());
+            // Only the edges are put back, in whole logical pixels, so a deep frame is kept whole.
+            if (!whole(made.ring / scale) || 2 * made.ring >= std::min(made.pixels.width(), made.pixels.height()))
+                made.ring = 0;
         }
         if (m_kept.size() >= maxKept)
             m_kept.clear();
-        kept = m_kept.insert(key, pixels);
+        kept = m_kept.insert(key, made);
     }
-    if (kept->isNull())
+    if (kept->pixels.isNull())
         return false;
-    painter->drawImage(option->rect.topLeft(), *kept);
+    if (kept->ring == 0) {
+        painter->drawImage(box.topLeft(), kept->pixels);
+        return true;
+    }
+    // The inside of a frame is the background the widget was filled with; only the edges differ.
+    const QImage &pixels = kept->pixels;
+    const qreal scale = pixels.devicePixelRatio();
+    const int ring = kept->ring, w = pixels.width(), h = pixels.height();
+    const auto strip = [&](int x, int y, int width, int height) {
+        painter->drawImage(box.topLeft() + QPointF(x / scale, y / scale), pixels, QRect(x, y, width, height));
+    };
+    strip(0, 0, w, ring);
+    strip(0, h - ring, w, ring);
+    strip(0, ring, ring, h - 2 * ring);
+    strip(w - ring, ring, ring, h - 2 * ring);
     return true;
 }

@@ -6,12 +6,10 @@
 
 #include <functional>
 
-class QStyleOptionButton;
-
 // The classic style, with the parts that every page repeats kept as pixels once drawn: the round
-// option marks (five painter-path ellipses each), the tick box marks and the button bevels. A
-// kept part is put back only where it lands on whole device pixels, so what shows is exactly
-// what the style would have drawn there.
+// option marks (five painter-path ellipses each), the tick box marks, the button bevels and the
+// frames of panels and radio groups. A kept part is put back only where it lands on whole device
+// pixels, so what shows is exactly what the style would have drawn there.
 class ClassicStyle : public QProxyStyle
 {
     Q_OBJECT
@@ -25,9 +23,21 @@ public:
                      const QWidget *widget = nullptr) const override;
 
 private:
-    using Draw = std::function<void(const QStyleOptionButton &, QPainter *)>;
-    bool drawKept(int part, const QStyleOption *option, QPainter *painter, const QWidget *widget,
-                  bool onBackground, const Draw &draw) const;
+    // How a part lies in its box: covering all of it, over the widget's plain background (a
+    // round mark), or as a frame whose inside shows that background.
+    enum class Cover { Whole, OnBackground, Frame };
+    struct Kept
+    {
+        QImage pixels; // null: this look cannot be kept
+        int ring = 0; // for a frame, how deep its edges reach; only they are put back
+    };
+    using Draw = std::function<void(const QStyleOption &, QPainter *)>;
 
-    mutable QHash<QByteArray, QImage> m_kept; // a null image: that look does not cover its box
+    template<typename Option>
+    bool drawKept(int part, const QStyleOption *option, QPainter *painter, const QWidget *widget,
+                  Cover cover, const Draw &draw) const;
+    bool putBack(const QByteArray &key, const QStyleOption &at, const QRect &box, QPainter *painter,
+                 const QColor &background, Cover cover, const Draw &draw) const;
+
+    mutable QHash<QByteArray, Kept> m_kept;
 };

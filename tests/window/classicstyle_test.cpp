@@ -1,8 +1,10 @@
-// The classic style puts back kept pixels for the marks and bevels it has drawn before; what it
-// puts back must be exactly what the Windows style draws in that place, at any scale and offset.
+// The classic style puts back kept pixels for the marks, bevels and frames it has drawn before;
+// what it puts back must be exactly what the Windows style draws in that place, at any scale and
+// offset.
 #include "classicstyle.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QPainter>
 #include <QRadioButton>
 #include <QStyleFactory>
@@ -13,7 +15,7 @@
 
 namespace {
 
-enum Part { Radio, Check, Bevel };
+enum Part { Radio, Check, Bevel, GroupFrame, PanelFrame };
 
 const QColor activeCaption(153, 180, 209);
 
@@ -30,7 +32,19 @@ QImage drawn(QStyle &style, Part part, QStyle::State state, const QPoint &at, qr
     option.state = state;
     option.palette = widget->palette();
     option.palette.setCurrentColorGroup(state & QStyle::State_Enabled ? QPalette::Active : QPalette::Disabled);
-    if (part == Bevel) {
+    if (part == GroupFrame || part == PanelFrame) {
+        QStyleOptionFrame frame;
+        frame.QStyleOption::operator=(option);
+        frame.rect = QRect(at, QSize(91, 67));
+        frame.lineWidth = 1;
+        frame.frameShape = QFrame::Panel;
+        if (part == GroupFrame)
+            style.drawPrimitive(QStyle::PE_FrameGroupBox, &frame, &painter, widget);
+        else
+            style.drawControl(QStyle::CE_ShapedFrame, &frame, &painter, widget);
+        // what the widget paints inside its frame afterwards
+        painter.fillRect(QRect(at + QPoint(20, 20), QSize(30, 9)), Qt::black);
+    } else if (part == Bevel) {
         option.rect = QRect(at, QSize(97, 49));
         option.features = QStyleOptionButton::DefaultButton;
         style.drawControl(QStyle::CE_PushButtonBevel, &option, &painter, widget);
@@ -63,8 +77,8 @@ private slots:
             {"focused", on | QStyle::State_HasFocus}, {"disabled on", QStyle::State_On},
             {"disabled off", QStyle::State_Off},
         };
-        const char *parts[] = {"radio", "check", "bevel"};
-        for (int part : {Radio, Check, Bevel})
+        const char *parts[] = {"radio", "check", "bevel", "group frame", "panel frame"};
+        for (int part : {Radio, Check, Bevel, GroupFrame, PanelFrame})
             for (const auto &state : states)
                 for (qreal scale : {1.0, 1.5, 2.0})
                     for (const QPoint &at : {QPoint(0, 0), QPoint(8, 14), QPoint(7, 3)})
@@ -84,7 +98,8 @@ private slots:
         std::unique_ptr<QStyle> windows(QStyleFactory::create(QStringLiteral("Windows")));
         QVERIFY(windows);
         ClassicStyle classic(QStyleFactory::create(QStringLiteral("Windows")));
-        // an option button fills its background, which shows in the corners of its round mark
+        // an option button or a frame fills its background, which shows in the corners of a
+        // round mark and inside a frame
         QRadioButton widget;
         QPalette palette = windows->standardPalette();
         palette.setColor(QPalette::Window, activeCaption);
