@@ -27,7 +27,7 @@
 #include <cmath>
 #include <iostream>
 #include <map>
-#include <vector>
+#include <memory>
 
 #include <jpeglib.h>
 
@@ -159,7 +159,6 @@ void libjpegLoop(benchmark::State &state, const QString &name)
     const QByteArray data = resource(name);
     auto picture = JpegPicture::fromData(data, name);
     const J_COLOR_SPACE space = picture->image().format() == QImage::Format_RGB888 ? JCS_RGB : JCS_EXT_BGRX;
-    std::vector<unsigned char> pixels;
     for (auto _ : state) {
         const auto start = Clock::now();
         jpeg_decompress_struct info;
@@ -174,15 +173,16 @@ void libjpegLoop(benchmark::State &state, const QString &name)
         info.do_fancy_upsampling = TRUE;
         jpeg_start_decompress(&info);
         const size_t stride = size_t(info.output_width) * size_t(info.output_components);
-        pixels.resize(stride * info.output_height);
+        // a fresh buffer, as every decoding needs one
+        std::unique_ptr<unsigned char[]> pixels(new unsigned char[stride * info.output_height]);
         while (info.output_scanline < info.output_height) {
-            JSAMPROW row = pixels.data() + stride * info.output_scanline;
+            JSAMPROW row = pixels.get() + stride * info.output_scanline;
             jpeg_read_scanlines(&info, &row, 1);
         }
         jpeg_finish_decompress(&info);
         jpeg_destroy_decompress(&info);
         state.SetIterationTime(seconds(start));
-        benchmark::DoNotOptimize(pixels.data());
+        benchmark::DoNotOptimize(pixels.get());
     }
 }
 
