@@ -169,10 +169,24 @@ bool ClassicStyle::putBack(const QByteArray &key, const QStyleOption &at, const 
         if (cover == Cover::Whole && !opaque(made.pixels))
             made.pixels = QImage();
         if (cover == Cover::Frame) {
+            const int w = made.pixels.width(), h = made.pixels.height();
             made.ring = ringDepth(made.pixels, background.rgba());
-            // Only the edges are put back, in whole logical pixels, so a deep frame is kept whole.
-            if (!whole(made.ring / scale) || 2 * made.ring >= std::min(made.pixels.width(), made.pixels.height()))
+            // The edges are put back in whole logical pixels; a frame too deep for that is kept whole.
+            if (!whole(made.ring / scale) || 2 * made.ring >= std::min(w, h))
                 made.ring = 0;
+            if (made.ring > 0) {
+                const int ring = made.ring;
+                made.sides[0] = made.pixels.copy(0, ring, ring, h - 2 * ring);
+                made.sides[1] = made.pixels.copy(w - ring, ring, ring, h - 2 * ring);
+                QImage ends(w, 2 * ring, made.pixels.format());
+                ends.setDevicePixelRatio(scale);
+                QPainter join(&ends);
+                join.setCompositionMode(QPainter::CompositionMode_Source);
+                join.drawImage(QPoint(0, 0), made.pixels.copy(0, 0, w, ring));
+                join.drawImage(QPointF(0, ring / scale), made.pixels.copy(0, h - ring, w, ring));
+                join.end();
+                made.pixels = ends;
+            }
         }
         if (m_kept.size() >= maxKept)
             m_kept.clear();
@@ -185,15 +199,13 @@ bool ClassicStyle::putBack(const QByteArray &key, const QStyleOption &at, const 
         return true;
     }
     // The inside of a frame is the background the widget was filled with; only the edges differ.
-    const QImage &pixels = kept->pixels;
-    const qreal scale = pixels.devicePixelRatio();
-    const int ring = kept->ring, w = pixels.width(), h = pixels.height();
-    const auto strip = [&](int x, int y, int width, int height) {
-        painter->drawImage(box.topLeft() + QPointF(x / scale, y / scale), pixels, QRect(x, y, width, height));
-    };
-    strip(0, 0, w, ring);
-    strip(0, h - ring, w, ring);
-    strip(0, ring, ring, h - 2 * ring);
-    strip(w - ring, ring, ring, h - 2 * ring);
+    const QImage &ends = kept->pixels;
+    const qreal scale = ends.devicePixelRatio();
+    const int ring = kept->ring, w = ends.width();
+    const qreal depth = ring / scale, height = box.height(); // logical
+    painter->drawImage(QPointF(box.topLeft()), ends, QRect(0, 0, w, ring));
+    painter->drawImage(box.topLeft() + QPointF(0, height - depth), ends, QRect(0, ring, w, ring));
+    painter->drawImage(box.topLeft() + QPointF(0, depth), kept->sides[0]);
+    painter->drawImage(box.topLeft() + QPointF(box.width() - depth, depth), kept->sides[1]);
     return true;
 }

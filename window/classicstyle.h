@@ -29,7 +29,8 @@ private:
     struct Kept
     {
         QImage pixels; // null: this look cannot be kept
-        int ring = 0; // for a frame, how deep its edges reach; only they are put back
+        int ring = 0; // for a frame, how deep its edges reach: only they are kept and put back
+        QImage sides[2]; // a frame's left and right edges; `pixels` holds the top and the bottom
     };
     using Draw = std::function<void(const QStyleOption &, QPainter *)>;
 
