@@ -2,6 +2,7 @@
 #include "ui_form1.h"
 
 #include "accessibility.h"
+#include "builtinpictures.h"
 #include "classiclook.h"
 #include "endmessagebox.h"
 #include "programicon.h"
@@ -12,7 +13,6 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCoreApplication>
-#include <QResource>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QTabBar>
@@ -124,16 +124,8 @@ void TForm1::setUpLockedLook()
 void TForm1::setUpPictures()
 {
     const int dpi = qRound(screen()->logicalDotsPerInchY());
-    for (PictureBox *box : findChildren<PictureBox *>()) {
-        for (const char *suffix : {".jpg", ".wmf"}) {
-            // Read in place: a file opened on a resource costs more than the picture's header.
-            const QResource resource(QStringLiteral(":/pictures/") + box->objectName() + QLatin1String(suffix));
-            if (resource.isValid()) {
-                box->setPicture(loadPicture(resource.uncompressedData(), resource.fileName(), dpi));
-                break;
-            }
-        }
-    }
+    for (PictureBox *box : findChildren<PictureBox *>())
+        showBuiltInPicture(box, dpi);
 }
 
 QWidget *TForm1::tabSheet(int page) const

@@ -43,6 +43,7 @@ void RadioGroup::setItems(const QStringList &items)
         auto *button = new RadioOption(text, this);
         button->setBackgroundRole(QPalette::Window); // buttons fill with the face colour otherwise
         button->setAutoFillBackground(true);
+        button->show(); // a group already on screen (options edited in Designer) shows it too
         m_group->addButton(button, int(m_buttons.size()));
         m_buttons << button;
     }
