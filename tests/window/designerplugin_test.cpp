@@ -146,6 +146,24 @@ private slots:
         QCOMPARE(group->findChildren<QRadioButton *>().size(), 1);
     }
 
+    // The program fits an auto-height label in its own fonts when it shows it; a Designer save
+    // must keep the designed box rather than a fit in Designer's fonts.
+    void autoHeightLabelKeepsItsDesignedBox()
+    {
+        std::unique_ptr<QWidget> label(create("ClassicLabel"));
+        QVERIFY(label);
+        label->setGeometry(40, 16, 300, 495);
+        QVERIFY(label->setProperty("text", QStringLiteral("Тест окончен. Нажмите кнопку, чтобы узнать оценку.")));
+        QVERIFY(label->setProperty("autoHeight", true));
+        label->show();
+        QCOMPARE(label->height(), 495);
+        QFont font = label->font();
+        font.setPixelSize(48);
+        label->setFont(font);
+        QCOMPARE(label->height(), 495);
+        QCOMPARE(label->property("autoHeight").toBool(), true);
+    }
+
     void pictureBoxShowsThePictureNamedAfterIt_data()
     {
         QTest::addColumn<QString>("name");

@@ -37,6 +37,20 @@ private:
     QPointer<QStyle> m_style;
 };
 
+// A label that keeps the box it is given on the form. The program fits an auto-height label to
+// its text once it shows it, in fonts it sets in code; fitted in Designer's fonts instead, the
+// label would be saved at a height of Designer's making. Without Q_OBJECT it is a ClassicLabel
+// to Designer and to the form it saves.
+class DesignedClassicLabel : public ClassicLabel
+{
+public:
+    using ClassicLabel::ClassicLabel;
+
+protected:
+    void showEvent(QShowEvent *event) override { QLabel::showEvent(event); }
+    void changeEvent(QEvent *event) override { QLabel::changeEvent(event); }
+};
+
 QString plainDomXml(const QString &name, const QString &objectName)
 {
     return QStringLiteral("<ui language=\"c++\"><widget class=\"%1\" name=\"%2\"/></ui>").arg(name, objectName);
@@ -77,7 +91,7 @@ QuizWidgets::QuizWidgets(QObject *parent) : QObject(parent)
     plain(QStringLiteral("Panel"), QStringLiteral("panel.h"), false,
           [](QWidget *parent) { return new Panel(parent); });
     plain(QStringLiteral("ClassicLabel"), QStringLiteral("classiclabel.h"), false,
-          [](QWidget *parent) { return new ClassicLabel(parent); });
+          [](QWidget *parent) { return new DesignedClassicLabel(parent); });
     plain(QStringLiteral("RadioGroup"), QStringLiteral("radiogroup.h"), true,
           [](QWidget *parent) { return new RadioGroup(parent); });
     plain(QStringLiteral("TickBox"), QStringLiteral("tickbox.h"), false,
