@@ -1,5 +1,7 @@
 #include "jpegpicture.h"
 
+#include "imagebands.h"
+
 #include <QPainter>
 
 #include <atomic>
@@ -192,7 +194,7 @@ void JpegPicture::draw(QPainter &painter, const QPoint &topLeft) const
 {
     const QImage &pixels = image();
     if (!pixels.isNull())
-        painter.drawImage(topLeft, pixels);
+        drawImageInBands(painter, topLeft, pixels, pixels.rect());
 }
 
 int JpegPicture::decodeCount()

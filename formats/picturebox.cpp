@@ -1,5 +1,6 @@
 #include "picturebox.h"
 
+#include "imagebands.h"
 #include "metafilepicture.h"
 
 #include <QAccessible>
@@ -65,5 +66,5 @@ void PictureBox::paintEvent(QPaintEvent *)
         QPainter shapes(&m_shapes);
         m_picture->draw(shapes, QPoint(0, 0));
     }
-    painter.drawImage(QPoint(0, 0), m_shapes);
+    drawImageInBands(painter, QPointF(0, 0), m_shapes, m_shapes.rect());
 }

@@ -1,5 +1,7 @@
 #include "classicstyle.h"
 
+#include "imagebands.h"
+
 #include <QPainter>
 #include <QStyleOption>
 #include <QWidget>
@@ -195,7 +197,7 @@ bool ClassicStyle::putBack(const QByteArray &key, const QStyleOption &at, const 
     if (kept->pixels.isNull())
         return false;
     if (kept->ring == 0) {
-        painter->drawImage(box.topLeft(), kept->pixels);
+        drawImageInBands(*painter, box.topLeft(), kept->pixels, kept->pixels.rect());
         return true;
     }
     // The inside of a frame is the background the widget was filled with; only the edges differ.
@@ -205,7 +207,9 @@ bool ClassicStyle::putBack(const QByteArray &key, const QStyleOption &at, const 
     const qreal depth = ring / scale, height = box.height(); // logical
     painter->drawImage(QPointF(box.topLeft()), ends, QRect(0, 0, w, ring));
     painter->drawImage(box.topLeft() + QPointF(0, height - depth), ends, QRect(0, ring, w, ring));
-    painter->drawImage(box.topLeft() + QPointF(0, depth), kept->sides[0]);
-    painter->drawImage(box.topLeft() + QPointF(box.width() - depth, depth), kept->sides[1]);
+    const QImage &left = kept->sides[0], &right = kept->sides[1];
+    drawImageInBands(*painter, box.topLeft() + QPointF(0, depth), left, left.rect());
+    drawImageInBands(*painter, box.topLeft() + QPointF(box.width() - depth, depth), right,
+                     right.rect());
     return true;
 }

@@ -43,12 +43,15 @@ void RadioGroup::setItems(const QStringList &items)
         auto *button = new RadioOption(text, this);
         button->setBackgroundRole(QPalette::Window); // buttons fill with the face colour otherwise
         button->setAutoFillBackground(true);
-        button->show(); // a group already on screen (options edited in Designer) shows it too
         m_group->addButton(button, int(m_buttons.size()));
         m_buttons << button;
     }
     updateFocusPolicies();
     layoutButtons();
+    // Shown only once placed: a widget shown before it has a size is first fitted to its text.
+    // A group already on screen (options edited in Designer) shows them too.
+    for (QRadioButton *button : m_buttons)
+        button->show();
 }
 
 int RadioGroup::itemIndex() const

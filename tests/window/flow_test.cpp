@@ -7,6 +7,7 @@
 #include "radiogroup.h"
 #include "tickbox.h"
 
+#include <QDir>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
@@ -221,6 +222,34 @@ private slots:
         pressKey(Qt::Key_Return);
         QCOMPARE(window->score.value(), 22);
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    }
+
+    // Qt blends big images and fills under a clip of many rectangles on a pool of threads it
+    // starts for that; at the designed scale the program keeps to its one thread on every page
+    // and on the end screen (a picture drawn scaled for a dense screen is left to Qt).
+    void oneThreadThroughout()
+    {
+        const auto threads = [] {
+            return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+        };
+        delete window; // counted from before a window is first painted
+        window = nullptr;
+        const qsizetype before = threads();
+        window = new QuizWindow;
+        QCOMPARE(threads(), before);
+        for (int page = 1; page <= 10; ++page) {
+            window->pages()->setCurrentIndex(page - 1);
+            window->form.repaint();
+            QCOMPARE(threads(), before);
+        }
+        MessageCloser closer(*window, Qt::Key_Return);
+        for (int page = 1; page <= 10; ++page) {
+            window->pages()->setCurrentIndex(page - 1);
+            QTest::keyClick(window->get<QPushButton>(buttonOf[page]), Qt::Key_Space);
+        }
+        QVERIFY(closer.message.seen);
+        window->form.repaint();
+        QCOMPARE(threads(), before);
     }
 
     void tenEntersFromTheStart()
