@@ -13,6 +13,7 @@
 #include <map>
 #include <optional>
 #include <queue>
+#include <span>
 #include <tuple>
 
 namespace {
@@ -127,10 +128,14 @@ public:
         const qint64 first = std::max<qint64>(0, topRow);
         const qint64 last = std::min<qint64>(m_height - 1, bottomRow);
         const double across = std::abs(b.x() - a.x()) + 2 * grow;
-        const double cellsPerRow = std::min(across / double(bottomRow - topRow + 1) + 1, m_widest);
+        const double rows = double(bottomRow - topRow + 1), shown = double(last - first + 1);
+        // The cells it passes in each line it crosses, at most the picture's width; only an edge
+        // that leaves the picture needs the division.
+        const double cells = rows == shown ? std::min(across + rows, m_widest * rows)
+                                           : std::min(across / rows + 1, m_widest) * shown;
         m_edges[size_t(first)] += sides;
         m_edges[size_t(last) + 1] -= sides;
-        m_linear += 3 * sides * cellsPerRow * double(last - first + 1);
+        m_linear += 3 * sides * cells;
         m_first = std::min(m_first, first);
         m_last = std::max(m_last, last);
     }
@@ -239,16 +244,24 @@ std::unique_ptr<MetafilePicture> MetafilePicture::fromData(const QByteArray &dat
         return reject("natural size too large");
     std::unique_ptr<MetafilePicture> picture(new MetafilePicture);
     picture->m_size = QSize(int(width), int(height));
-    picture->parse(data, placeableBytes + headerBytes, objectCount, left, top, right - left,
-                   bottom - top);
+    // Clip art stays far inside the budget, and a cheap bound on each shape's work shows it;
+    // only a file whose bound breaks the budget is estimated line by line.
+    if (!picture->parse(data, placeableBytes + headerBytes, objectCount, left, top, right - left,
+                        bottom - top, true)) {
+        const QSize size = picture->m_size;
+        picture.reset(new MetafilePicture);
+        picture->m_size = size;
+        picture->parse(data, placeableBytes + headerBytes, objectCount, left, top, right - left,
+                       bottom - top, false);
+    }
     if (picture->m_damage != Damage::None)
         qWarning("%s: %s; the rest of the picture is not drawn", label.constData(),
                  describe(picture->m_damage));
     return picture;
 }
 
-void MetafilePicture::parse(const QByteArray &data, qsizetype start, int objectCount, int left,
-                            int top, int width, int height)
+bool MetafilePicture::parse(const QByteArray &data, qsizetype start, int objectCount, int left,
+                            int top, int width, int height, bool bounded)
 {
     const auto *bytes = reinterpret_cast<const uchar *>(data.constData());
     const qsizetype size = data.size();
@@ -265,6 +278,11 @@ void MetafilePicture::parse(const QByteArray &data, qsizetype start, int objectC
     qint64 pointTotal = 0;
     int records = 0;
     WorkEstimate estimate(m_size.width(), m_size.height());
+    std::vector<QPointF> ring; // the points of one ring, mapped, for the estimate
+    // Where each ring's points start in a record's words, and how many there are.
+    using Rings = std::span<const std::pair<quint64, int>>;
+    std::vector<std::pair<quint64, int>> kept;
+    bool boundBroken = false;
     std::map<std::tuple<int, QRgb, int, double, QRgb, int, int, int, int, int>, quint32> styleIndex;
 
     // The window extent spans the whole rectangle; filled with hard edges, a shape that reaches
@@ -276,26 +294,26 @@ void MetafilePicture::parse(const QByteArray &data, qsizetype start, int objectC
     for (;;) {
         if (++records > maxRecords) {
             m_damage = Damage::TooManyRecords;
-            return;
+            return true;
         }
         const qsizetype remaining = size - pos;
         if (remaining == 0) {
             m_damage = Damage::NoEndRecord;
-            return;
+            return true;
         }
         if (remaining < 6) {
             m_damage = Damage::PastEnd;
-            return;
+            return true;
         }
         const quint64 words = qFromLittleEndian<quint32>(bytes + pos);
         const quint16 function = qFromLittleEndian<quint16>(bytes + pos + 4);
         if (words < 3) {
             m_damage = Damage::ShortRecord;
-            return;
+            return true;
         }
         if (words * 2 > quint64(remaining)) {
             m_damage = Damage::PastEnd;
-            return;
+            return true;
         }
         const uchar *params = bytes + pos + 6;
         const quint64 paramWords = words - 3;
@@ -337,12 +355,61 @@ void MetafilePicture::parse(const QByteArray &data, qsizetype start, int objectC
             objects[slot] = made;
             return true;
         };
-        auto map = [&](qint16 x, qint16 y) {
-            return QPointF(double(x - originX) * spanX / extentX,
-                           double(y - originY) * spanY / extentY);
+        // Scaled by multiplying: the estimate needs no more exactness than that.
+        const double toX = spanX / extentX, toY = spanY / extentY;
+        auto mapRing = [&](quint64 at, int count) {
+            ring.resize(size_t(count));
+            for (int i = 0; i < count; ++i)
+                ring[size_t(i)] = QPointF(double(s16(at + 2 * quint64(i)) - originX) * toX,
+                                          double(s16(at + 2 * quint64(i) + 1) - originY) * toY);
+        };
+        // A bound on what WorkEstimate gives for a shape, from its edges' summed lengths and its
+        // box: each edge passes at most its length across plus the lines it crosses, and each
+        // line walks past at most every edge of the shape or the picture's width.
+        auto workBound = [&](Rings rings, double penWidth,
+                             bool thinPen) {
+            qint64 alongX = 0, alongY = 0, edges = 0;
+            int minX = std::numeric_limits<int>::max(), maxX = std::numeric_limits<int>::min();
+            int minY = minX, maxY = maxX;
+            for (const auto &[at, count] : rings) {
+                int lastX = s16(at + 2 * quint64(count - 1)), lastY = s16(at + 2 * quint64(count - 1) + 1);
+                for (int i = 0; i < count; ++i) {
+                    const int x = s16(at + 2 * quint64(i)), y = s16(at + 2 * quint64(i) + 1);
+                    alongX += std::abs(x - lastX);
+                    alongY += std::abs(y - lastY);
+                    minX = std::min(minX, x);
+                    maxX = std::max(maxX, x);
+                    minY = std::min(minY, y);
+                    maxY = std::max(maxY, y);
+                    lastX = x;
+                    lastY = y;
+                }
+                edges += count;
+            }
+            const double across = double(alongX) * std::abs(toX), down = double(alongY) * std::abs(toY);
+            const double boxWidth = double(maxX - minX) * std::abs(toX);
+            const double boxHeight = double(maxY - minY) * std::abs(toY);
+            const double n = double(edges);
+            auto filled = [&](double grow, int sides, double fill) {
+                const double rows = down + n * (2 * grow + 2);
+                const double cells = across + 2 * grow * n + rows;
+                const double walk = std::min(sides * n, spanX + 1);
+                const double width = std::min(spanX, boxWidth + 2 * grow) + 1;
+                const double lines = std::min(spanY, boxHeight + 2 * grow + 2);
+                return 4 * n + 3 * sides * cells + sides * rows * (6 + walk) / 2
+                    + lines * (1 + fill * width);
+            };
+            double work = 0;
+            if (brush.style != Qt::NoBrush)
+                work += filled(0, 1, brush.style == Qt::SolidPattern ? solidFillWork : patternFillWork);
+            if (thinPen)
+                work += 4 * n + across + down;
+            else if (pen.style != Qt::NoPen)
+                work += filled(penWidth / 2, 2, solidFillWork * penWidth);
+            return work;
         };
         // One shape from rings of (x, y) words in the record; false when it breaks the budget.
-        auto addShape = [&](const std::vector<std::pair<quint64, int>> &rings) {
+        auto addShape = [&](Rings rings) {
             if (brush.style == Qt::NoBrush && pen.style == Qt::NoPen)
                 return true;
             // Pen widths are logical units along x, as the format defines them.
@@ -350,38 +417,42 @@ void MetafilePicture::parse(const QByteArray &data, qsizetype start, int objectC
                 : std::max(1.0, std::abs(pen.width * spanX / extentX));
 
             double work = shapeWork;
-            if (brush.style != Qt::NoBrush) {
+            // Thin pens are drawn pixel by pixel along the line; wider ones are outlined and
+            // the outline filled like a shape of their own.
+            const bool thinPen = pen.style != Qt::NoPen && penWidth <= 1;
+            const double limit = spanX + spanY;
+            if (bounded) {
+                work += workBound(rings, penWidth, thinPen);
+                if (!(work <= double(maxDrawingWork - m_work))) {
+                    boundBroken = true;
+                    return false;
+                }
+            } else if (brush.style != Qt::NoBrush || thinPen) {
                 for (const auto &[at, count] : rings) {
-                    const QPointF start = map(s16(at), s16(at + 1));
-                    QPointF from = start;
-                    for (int i = 1; i <= count; ++i) {
-                        const QPointF to = i == count ? start : map(s16(at + 2 * i), s16(at + 2 * i + 1));
-                        estimate.addEdge(from, to);
-                        from = to;
+                    mapRing(at, count);
+                    for (int i = 0; i < count; ++i) {
+                        const QPointF &from = ring[size_t(i)];
+                        const QPointF &to = ring[size_t(i + 1 == count ? 0 : i + 1)];
+                        if (brush.style != Qt::NoBrush)
+                            estimate.addEdge(from, to);
+                        if (thinPen)
+                            work += 4 + std::min(std::max(std::abs(to.x() - from.x()),
+                                                          std::abs(to.y() - from.y())),
+                                                 limit);
                     }
                 }
-                work += estimate.finish(brush.style == Qt::SolidPattern ? solidFillWork
-                                                                        : patternFillWork);
+                if (brush.style != Qt::NoBrush)
+                    work += estimate.finish(brush.style == Qt::SolidPattern ? solidFillWork
+                                                                            : patternFillWork);
             }
-            if (pen.style != Qt::NoPen) {
-                // Thin pens are drawn pixel by pixel along the line; wider ones are outlined and
-                // the outline filled like a shape of their own.
-                const double limit = spanX + spanY;
-                for (const auto &[at, count] : rings)
-                    for (int i = 0; i < count; ++i) {
-                        const QPointF a = map(s16(at + 2 * i), s16(at + 2 * i + 1));
-                        const QPointF b = map(s16(at + 2 * ((i + 1) % count)),
-                                              s16(at + 2 * ((i + 1) % count) + 1));
-                        if (penWidth <= 1) {
-                            const double length =
-                                std::max(std::abs(b.x() - a.x()), std::abs(b.y() - a.y()));
-                            work += 4 + std::min(length, limit);
-                        } else {
-                            estimate.addEdge(a, b, penWidth / 2, 2);
-                        }
-                    }
-                if (penWidth > 1)
-                    work += estimate.finish(solidFillWork * penWidth);
+            if (!bounded && pen.style != Qt::NoPen && !thinPen) {
+                for (const auto &[at, count] : rings) {
+                    mapRing(at, count);
+                    for (int i = 0; i < count; ++i)
+                        estimate.addEdge(ring[size_t(i)], ring[size_t(i + 1 == count ? 0 : i + 1)],
+                                         penWidth / 2, 2);
+                }
+                work += estimate.finish(solidFillWork * penWidth);
             }
             if (!(work <= double(maxDrawingWork - m_work))) {
                 m_damage = Damage::TooMuchDrawing;
@@ -425,19 +496,19 @@ void MetafilePicture::parse(const QByteArray &data, qsizetype start, int objectC
 
         switch (function) {
         case EndOfFile:
-            return;
+            return true;
         case SetWindowOrg:
             if (!needs(2))
-                return;
+                return true;
             originY = s16(0);
             originX = s16(1);
             break;
         case SetWindowExt:
             if (!needs(2))
-                return;
+                return true;
             if (s16(0) == 0 || s16(1) == 0) {
                 m_damage = Damage::ZeroWindowExtent;
-                return;
+                return true;
             }
             extentY = s16(0);
             extentX = s16(1);
@@ -445,11 +516,11 @@ void MetafilePicture::parse(const QByteArray &data, qsizetype start, int objectC
         case SetMapMode:
             // A placeable file is always fitted to its frame, so only the window counts.
             if (!needs(1))
-                return;
+                return true;
             break;
         case SetPolyFillMode:
             if (!needs(1))
-                return;
+                return true;
             if (u16(0) == 1)
                 fillRule = Qt::OddEvenFill;
             else if (u16(0) == 2)
@@ -457,7 +528,7 @@ void MetafilePicture::parse(const QByteArray &data, qsizetype start, int objectC
             break;
         case CreateBrushIndirect: {
             if (!needs(4))
-                return;
+                return true;
             Object made;
             made.kind = Object::Kind::Brush;
             made.brush.color = color(1);
@@ -467,26 +538,26 @@ void MetafilePicture::parse(const QByteArray &data, qsizetype start, int objectC
             default: made.brush.style = Qt::NoBrush; break; // hollow, or patterns we do not draw
             }
             if (!create(made))
-                return;
+                return true;
             break;
         }
         case CreatePenIndirect: {
             if (!needs(5))
-                return;
+                return true;
             Object made;
             made.kind = Object::Kind::Pen;
             made.pen.style = penStyle(u16(0));
             made.pen.width = s16(1);
             made.pen.color = color(3);
             if (!create(made))
-                return;
+                return true;
             break;
         }
         case CreateFontIndirect:
         case CreatePalette:
         case CreateRegion:
             if (!create(Object{}))
-                return;
+                return true;
             break;
         case CreatePatternBrush:
         case DibCreatePatternBrush: {
@@ -495,15 +566,15 @@ void MetafilePicture::parse(const QByteArray &data, qsizetype start, int objectC
             made.kind = Object::Kind::Brush;
             made.brush.style = Qt::NoBrush;
             if (!create(made))
-                return;
+                return true;
             break;
         }
         case SelectObject: {
             if (!needs(1))
-                return;
+                return true;
             const Object *selected = object();
             if (!selected)
-                return;
+                return true;
             if (selected->kind == Object::Kind::Brush)
                 brush = selected->brush;
             else if (selected->kind == Object::Kind::Pen)
@@ -512,36 +583,37 @@ void MetafilePicture::parse(const QByteArray &data, qsizetype start, int objectC
         }
         case DeleteObject:
             if (!needs(1) || !object())
-                return;
+                return true;
             objects[u16(0)].reset();
             freed.push(u16(0));
             break;
         case Polygon: {
             if (!needs(1))
-                return;
+                return true;
             const qint16 count = s16(0);
             if (count < 0) {
                 m_damage = Damage::ShortParameters;
-                return;
+                return true;
             }
             if (!needs(1 + 2 * quint64(count)) || !countPoints(quint64(count)))
-                return;
-            if (count >= 2 && !addShape({{1, count}}))
-                return;
+                return true;
+            const std::pair<quint64, int> only{1, count};
+            if (count >= 2 && !addShape(Rings(&only, 1)))
+                return !boundBroken;
             break;
         }
         case PolyPolygon: {
             if (!needs(1))
-                return;
+                return true;
             const quint16 rings = u16(0);
             if (!needs(1 + quint64(rings)))
-                return;
+                return true;
             quint64 total = 0;
             for (quint16 r = 0; r < rings; ++r)
                 total += u16(1 + r);
             if (!needs(1 + quint64(rings) + 2 * total) || !countPoints(total))
-                return;
-            std::vector<std::pair<quint64, int>> kept;
+                return true;
+            kept.clear();
             quint64 at = 1 + quint64(rings);
             for (quint16 r = 0; r < rings; ++r) {
                 const int count = u16(1 + r);
@@ -550,7 +622,7 @@ void MetafilePicture::parse(const QByteArray &data, qsizetype start, int objectC
                 at += 2 * quint64(count);
             }
             if (!kept.empty() && !addShape(kept))
-                return;
+                return !boundBroken;
             break;
         }
         default:

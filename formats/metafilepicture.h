@@ -52,7 +52,8 @@ public:
 
     int shapeCount() const { return int(m_shapes.size()); }
     Damage damage() const { return m_damage; }
-    // The estimated work of drawing every kept shape at natural size.
+    // The estimated work of drawing every kept shape at natural size, or a bound on it above the
+    // estimate where that bound already fits the budget.
     qint64 drawingWork() const { return m_work; }
 
 private:
@@ -71,8 +72,10 @@ private:
     };
 
     MetafilePicture() = default;
-    void parse(const QByteArray &data, qsizetype start, int objectCount, int left, int top,
-               int width, int height);
+    // With `bounded`, each shape's work is bounded from its edges' lengths, without following
+    // them scan line by scan line; false when that bound breaks the budget, and nothing is kept.
+    bool parse(const QByteArray &data, qsizetype start, int objectCount, int left, int top,
+               int width, int height, bool bounded);
 
     QSize m_size;
     std::vector<qint16> m_coordinates; // x, y in metafile units, as the file has them

@@ -235,6 +235,9 @@ void MetafilePictureTest::drawingBudget_data()
     using namespace hostile;
     // One zig-zag whose 350 edges all cross every line of 800 x 600: just within the budget.
     QTest::newRow("350-point zig-zag") << zigzagPolygons(800, 600, 1, 350, false) << -1;
+    // Estimated line by line, 360 points go just over it: the quick bound tried first must not
+    // let it through.
+    QTest::newRow("360-point zig-zag") << zigzagPolygons(800, 600, 1, 360, false) << 0;
     QTest::newRow("600-point zig-zag") << zigzagPolygons(800, 600, 1, 600, false) << 0;
     QTest::newRow("three 300-point zig-zags") << zigzagPolygons(800, 600, 3, 300, false) << 1;
     QTest::newRow("outlined zig-zag") << zigzagPolygons(800, 600, 1, 32767, true) << 0;
