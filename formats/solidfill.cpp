@@ -139,7 +139,7 @@ Q_ALWAYS_INLINE void SolidFill::addEdge(qint32 ax, qint32 ay, qint32 bx, qint32 
     const qint64 right = qint64(m_width) * one;
     qint64 x = one / 2 + qint64(ax) * 1024;
     if (ax == bx) {
-        keep(std::clamp<qint64>(x, 0, right), 0, top, bottom, winding);
+        push(std::clamp<qint64>(x, 0, right), 0, top, bottom, winding);
         return;
     }
     const double slope = double(bx - ax) / double(by - ay);
@@ -147,22 +147,29 @@ Q_ALWAYS_INLINE void SolidFill::addEdge(qint32 ax, qint32 ay, qint32 bx, qint32 
     // From the upper end to the centre of the first line, truncated down as the engine does.
     x += (step * (qint64(top) * one + one / 2 - qint64(ay) * 1024)) >> 16;
     const qint64 last = x + step * (bottom - top);
-    const bool inside = x > 0 && x < right && last > 0 && last < right; // nothing to cut
-    if (!inside
-        && (cutAt(0, x, top, bottom, step, winding) || cutAt(right, x, top, bottom, step, winding)))
+    if (x > 0 && x < right && last > 0 && last < right) { // nothing to cut
+        push(x, step, top, bottom, winding);
+        return;
+    }
+    if (cutAt(0, x, top, bottom, step, winding) || cutAt(right, x, top, bottom, step, winding))
         return;
     keep(x, step, top, bottom, winding);
+}
+
+// An edge known to lie on the image's scan lines.
+Q_ALWAYS_INLINE void SolidFill::push(qint64 x, qint64 step, int top, int bottom, int winding)
+{
+    m_edges.push_back({x, step, top, bottom, winding, m_startsAt[size_t(top)]});
+    m_startsAt[size_t(top)] = int(m_edges.size() - 1);
+    m_firstLine = std::min(m_firstLine, top);
+    m_lastLine = std::max(m_lastLine, bottom);
 }
 
 Q_ALWAYS_INLINE void SolidFill::keep(qint64 x, qint64 step, int top, int bottom, int winding)
 {
     // Every kept edge stays on the image's scan lines, whatever the arithmetic above did.
-    if (top > bottom || top < 0 || bottom >= m_height)
-        return;
-    m_edges.push_back({x, step, top, bottom, winding, m_startsAt[size_t(top)]});
-    m_startsAt[size_t(top)] = int(m_edges.size() - 1);
-    m_firstLine = std::min(m_firstLine, top);
-    m_lastLine = std::max(m_lastLine, bottom);
+    if (top <= bottom && top >= 0 && bottom < m_height)
+        push(x, step, top, bottom, winding);
 }
 
 // Cuts the part of an edge beyond the image's left or right side (`side`, in 16.16) down to a
@@ -347,7 +354,12 @@ void SolidFill::fill(Qt::FillRule rule, QRgb opaqueColour)
         if (count == 2) {
             // The usual case: whatever the rule, the pixels between the two crossings.
             const int a = int(m_active[0]->x >> 16), b = int(m_active[1]->x >> 16);
-            fillSpan(y, std::min(a, b), std::max(a, b));
+            const int from = std::max(std::min(a, b), 0), to = std::min(std::max(a, b), m_width);
+            if (m_stacking)
+                fillSpan(y, from, to);
+            else if (from < to)
+                setPixels(reinterpret_cast<quint32 *>(m_bits + qsizetype(y) * m_stride) + from,
+                          to - from);
         } else if (count <= crowded) {
             // Nearly in order from the line before: an insertion sort by x is cheapest.
             for (qsizetype i = 1; i < count; ++i) {

@@ -64,6 +64,7 @@ private:
 
     void addEdge(qint32 ax, qint32 ay, qint32 bx, qint32 by);
     void keep(qint64 x, qint64 step, int top, int bottom, int winding);
+    void push(qint64 x, qint64 step, int top, int bottom, int winding);
     void clearEdges();
     bool cutAt(qint64 side, qint64 &x, int &top, int &bottom, qint64 step, int winding);
     void fillSpan(int y, int from, int to);
