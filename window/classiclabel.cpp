@@ -91,14 +91,26 @@ void ClassicLabel::changeEvent(QEvent *event)
         fitHeight();
 }
 
-void ClassicLabel::paintEvent(QPaintEvent *)
+void ClassicLabel::hideEvent(QHideEvent *event)
+{
+    QLabel::hideEvent(event);
+    m_look.forget();
+}
+
+void ClassicLabel::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    painter.setPen(palette().color(QPalette::Active, QPalette::WindowText));
+    const QColor pen = palette().color(QPalette::Active, QPalette::WindowText);
+    LookKey key(text());
+    key << pen.rgba();
+    if (m_look.putBack(painter, this, key))
+        return;
+    painter.setPen(pen);
     const QFontMetrics metrics = fontMetrics();
     int y = metrics.ascent();
     for (const QString &line : lines()) {
         painter.drawText(0, y, line);
         y += metrics.height();
     }
+    m_look.keep(painter, this, event, std::move(key));
 }

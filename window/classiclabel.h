@@ -1,5 +1,7 @@
 #pragma once
 
+#include "keptlook.h"
+
 #include <QFont>
 #include <QLabel>
 #include <QStringList>
@@ -29,6 +31,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
 
@@ -40,4 +43,5 @@ private:
     mutable QString m_wrappedText;
     mutable QFont m_wrappedFont;
     mutable int m_wrappedWidth = -1;
+    KeptLook m_look;
 };

@@ -57,15 +57,17 @@ int ringDepth(const QImage &pixels, QRgb background)
     return std::min(w, h);
 }
 
+// Every pixel's alpha at once: the loop has no branch and the compiler widens it.
 bool opaque(const QImage &pixels)
 {
-    for (int y = 0; y < pixels.height(); ++y) {
+    const int w = pixels.width(), h = pixels.height();
+    QRgb all = ~QRgb(0);
+    for (int y = 0; y < h; ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(pixels.constScanLine(y));
-        for (int x = 0; x < pixels.width(); ++x)
-            if (qAlpha(line[x]) != 255)
-                return false;
+        for (int x = 0; x < w; ++x)
+            all &= line[x];
     }
-    return true;
+    return qAlpha(all) == 255;
 }
 
 } // namespace
@@ -85,6 +87,8 @@ void ClassicStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *o
         drawn = drawKept<QStyleOptionButton>(element, option, painter, widget, Cover::Whole, draw);
     else if (element == PE_FrameGroupBox)
         drawn = drawKept<QStyleOptionFrame>(element, option, painter, widget, Cover::Frame, draw);
+    else if (element == PE_FrameLineEdit) // four poly-lines at every paint otherwise
+        drawn = drawKept<QStyleOptionFrame>(element, option, painter, widget, Cover::Ring, draw);
     if (!drawn)
         QProxyStyle::drawPrimitive(element, option, painter, widget);
 }
@@ -127,7 +131,7 @@ bool ClassicStyle::drawKept(int part, const QStyleOption *option, QPainter *pain
         return false;
 
     QColor background(Qt::transparent);
-    if (cover != Cover::Whole) {
+    if (cover == Cover::OnBackground || cover == Cover::Frame) {
         if (!widget || !widget->autoFillBackground())
             return false;
         const QBrush brush = widget->palette().brush(widget->backgroundRole());
@@ -137,6 +141,7 @@ bool ClassicStyle::drawKept(int part, const QStyleOption *option, QPainter *pain
     }
 
     QByteArray key;
+    key.reserve(qsizetype(sizeof(quint32)) * (12 + QPalette::NColorRoles)); // one allocation, not a dozen
     append(key, quint32(part));
     append(key, quint32(option->state));
     appendDetails(key, *typed);
@@ -170,13 +175,20 @@ bool ClassicStyle::putBack(const QByteArray &key, const QStyleOption &at, const 
         }
         if (cover == Cover::Whole && !opaque(made.pixels))
             made.pixels = QImage();
-        if (cover == Cover::Frame) {
+        if (cover == Cover::Frame || cover == Cover::Ring) {
             const int w = made.pixels.width(), h = made.pixels.height();
             made.ring = ringDepth(made.pixels, background.rgba());
             // The edges are put back in whole logical pixels; a frame too deep for that is kept whole.
             if (!whole(made.ring / scale) || 2 * made.ring >= std::min(w, h))
                 made.ring = 0;
-            if (made.ring > 0) {
+            // Drawn over nothing, a ring's edges must hide whatever lies under them.
+            if (cover == Cover::Ring
+                && (made.ring == 0 || !opaque(made.pixels.copy(0, 0, w, made.ring))
+                    || !opaque(made.pixels.copy(0, h - made.ring, w, made.ring))
+                    || !opaque(made.pixels.copy(0, 0, made.ring, h))
+                    || !opaque(made.pixels.copy(w - made.ring, 0, made.ring, h))))
+                made.pixels = QImage();
+            if (made.ring > 0 && !made.pixels.isNull()) {
                 const int ring = made.ring;
                 made.sides[0] = made.pixels.copy(0, ring, ring, h - 2 * ring);
                 made.sides[1] = made.pixels.copy(w - ring, ring, ring, h - 2 * ring);

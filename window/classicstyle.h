@@ -24,8 +24,9 @@ public:
 
 private:
     // How a part lies in its box: covering all of it, over the widget's plain background (a
-    // round mark), or as a frame whose inside shows that background.
-    enum class Cover { Whole, OnBackground, Frame };
+    // round mark), as a frame whose inside shows that background, or as a frame whose edges are
+    // opaque over anything and whose inside it leaves alone (an entry box's, over its own fill).
+    enum class Cover { Whole, OnBackground, Frame, Ring };
     struct Kept
     {
         QImage pixels; // null: this look cannot be kept

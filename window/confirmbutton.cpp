@@ -56,12 +56,16 @@ void ConfirmButton::keyPressEvent(QKeyEvent *event)
 
 // The style's label puts too little room after the icon; the classic button leaves 4 pixels
 // between glyph and caption and centres the pair.
-void ConfirmButton::paintEvent(QPaintEvent *)
+void ConfirmButton::paintEvent(QPaintEvent *event)
 {
     QStylePainter painter(this);
     QStyleOptionButton option;
     initStyleOption(&option);
     keepLookOnLockedPage(option, this);
+    LookKey key(option.text);
+    key << option << quint32(option.features);
+    if (m_look.putBack(painter, this, key))
+        return;
     painter.drawControl(QStyle::CE_PushButtonBevel, option);
 
     QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
@@ -85,4 +89,15 @@ void ConfirmButton::paintEvent(QPaintEvent *)
         focus.rect = style()->subElementRect(QStyle::SE_PushButtonFocusRect, &option, this);
         painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
     }
+    // The bevel fills the whole box, except a flat button's or a toggled one's (a dotted fill).
+    if (!(option.features & QStyleOptionButton::Flat) && !(option.state & QStyle::State_On))
+        m_look.keep(painter, this, event, std::move(key), KeptLook::Cover::Itself);
+    else
+        m_look.forget();
+}
+
+void ConfirmButton::hideEvent(QHideEvent *event)
+{
+    QPushButton::hideEvent(event);
+    m_look.forget();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "keptlook.h"
+
 #include <QPushButton>
 
 class QKeyEvent;
@@ -20,4 +22,8 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    KeptLook m_look;
 };

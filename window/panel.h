@@ -1,5 +1,7 @@
 #pragma once
 
+#include "keptlook.h"
+
 #include <QLabel>
 
 // A panel: its colour inside a one-pixel raised bevel, its caption on one line, centred.
@@ -13,4 +15,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    KeptLook m_look;
 };

@@ -1,8 +1,12 @@
 #include "radiogroup.h"
 
+#include "keptlook.h"
+
 #include <QButtonGroup>
 #include <QEvent>
 #include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 namespace {
 
@@ -14,6 +18,30 @@ public:
 
 protected:
     bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
+
+    // As the option button paints itself, its pixels kept for the next paint.
+    void paintEvent(QPaintEvent *event) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        LookKey key(option.text);
+        key << option << quint32(option.features)
+            << quint32(style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this));
+        if (m_look.putBack(painter, this, key))
+            return;
+        painter.drawControl(QStyle::CE_RadioButton, option);
+        m_look.keep(painter, this, event, std::move(key));
+    }
+
+    void hideEvent(QHideEvent *event) override
+    {
+        QRadioButton::hideEvent(event);
+        m_look.forget();
+    }
+
+private:
+    KeptLook m_look;
 };
 
 } // namespace

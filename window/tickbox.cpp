@@ -21,28 +21,24 @@ bool TickBox::hitButton(const QPoint &pos) const
     return rect().contains(pos);
 }
 
-QRect TickBox::textRect() const
-{
-    QStyleOptionButton option;
-    initStyleOption(&option);
-    const int indicator = style()->pixelMetric(QStyle::PM_IndicatorWidth, &option, this);
-    const int spacing = style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, this);
-    return rect().adjusted(indicator + spacing, 0, 0, 0);
-}
-
-void TickBox::paintEvent(QPaintEvent *)
+void TickBox::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     QStyleOptionButton option;
     initStyleOption(&option);
     keepLookOnLockedPage(option, this);
+    LookKey key(option.text);
+    key << option << quint32(hasFocus());
+    if (m_look.putBack(painter, this, key))
+        return;
 
     QStyleOptionButton indicator = option;
     const int size = style()->pixelMetric(QStyle::PM_IndicatorWidth, &option, this);
     indicator.rect = QRect(0, (height() - size) / 2, size, size);
     style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &indicator, &painter, this);
 
-    const QRect area = textRect();
+    const int spacing = style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, this);
+    const QRect area = rect().adjusted(size + spacing, 0, 0, 0);
     const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
     painter.setPen(option.palette.color(QPalette::WindowText));
     QRect used;
@@ -53,4 +49,11 @@ void TickBox::paintEvent(QPaintEvent *)
         focus.rect = used.adjusted(-1, 0, 1, 0).intersected(rect());
         style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
     }
+    m_look.keep(painter, this, event, std::move(key));
+}
+
+void TickBox::hideEvent(QHideEvent *event)
+{
+    QCheckBox::hideEvent(event);
+    m_look.forget();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "keptlook.h"
+
 #include <QCheckBox>
 
 // A tick box whose statement wraps over the box's width; a click anywhere on it toggles it.
@@ -16,7 +18,8 @@ public:
 protected:
     bool hitButton(const QPoint &pos) const override;
     void paintEvent(QPaintEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
-    QRect textRect() const;
+    KeptLook m_look;
 };

@@ -15,7 +15,7 @@
 
 namespace {
 
-enum Part { Radio, Check, Bevel, GroupFrame, PanelFrame };
+enum Part { Radio, Check, Bevel, GroupFrame, PanelFrame, EntryFrame };
 
 const QColor activeCaption(153, 180, 209);
 
@@ -44,6 +44,14 @@ QImage drawn(QStyle &style, Part part, QStyle::State state, const QPoint &at, qr
             style.drawControl(QStyle::CE_ShapedFrame, &frame, &painter, widget);
         // what the widget paints inside its frame afterwards
         painter.fillRect(QRect(at + QPoint(20, 20), QSize(30, 9)), Qt::black);
+    } else if (part == EntryFrame) {
+        // an entry box fills its inside itself and frames it over whatever lies beneath
+        QStyleOptionFrame frame;
+        frame.QStyleOption::operator=(option);
+        frame.rect = QRect(at, QSize(91, 27));
+        frame.lineWidth = 2;
+        frame.state |= QStyle::State_Sunken;
+        style.drawPrimitive(QStyle::PE_PanelLineEdit, &frame, &painter, widget);
     } else if (part == Bevel) {
         option.rect = QRect(at, QSize(97, 49));
         option.features = QStyleOptionButton::DefaultButton;
@@ -77,8 +85,8 @@ private slots:
             {"focused", on | QStyle::State_HasFocus}, {"disabled on", QStyle::State_On},
             {"disabled off", QStyle::State_Off},
         };
-        const char *parts[] = {"radio", "check", "bevel", "group frame", "panel frame"};
-        for (int part : {Radio, Check, Bevel, GroupFrame, PanelFrame})
+        const char *parts[] = {"radio", "check", "bevel", "group frame", "panel frame", "entry frame"};
+        for (int part : {Radio, Check, Bevel, GroupFrame, PanelFrame, EntryFrame})
             for (const auto &state : states)
                 for (qreal scale : {1.0, 1.5, 2.0})
                     for (const QPoint &at : {QPoint(0, 0), QPoint(8, 14), QPoint(7, 3)})
