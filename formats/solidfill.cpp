@@ -52,7 +52,7 @@ SolidFill::SolidFill(QImage &image, const QTransform &transform)
       m_startsAt(static_cast<size_t>(image.height()), -1),
       m_firstLine(image.height())
 {
-    m_edges.reserve(256);
+    m_edges.reserve(2048);
 }
 
 bool SolidFill::isPaintersRectangle(const QPointF *p, qsizetype count)
@@ -250,17 +250,35 @@ void SolidFill::fillSpan(int y, int from, int to)
         return;
     }
     // Only the pixels no shape above has set yet. Each line keeps one run known to be wholly
-    // set, which the shapes of a picture mostly widen, and a bit for every pixel.
+    // set, which the shapes of a picture mostly widen; only once a span lands apart from it does
+    // the line keep a bit for every pixel as well.
     Line &line = m_lines[size_t(y)];
-    quint64 *covered = m_covered.data() + qsizetype(y) * m_words;
     if (line.stack != m_stack) {
-        std::fill(covered, covered + m_words, 0);
-        line = {m_stack, 0, 0};
+        line = {m_stack, from, to, false};
+        setPixels(row + from, to - from);
+        return;
     }
     if (from >= line.from && to <= line.to)
         return;
-    if (to >= line.from && from <= line.to && line.from < line.to) {
-        // Touching the run: only the parts beside it are new, and the run grows by them.
+    const bool touching = to >= line.from && from <= line.to;
+    quint64 *covered = m_covered.data() + qsizetype(y) * m_words;
+    if (!line.bits) {
+        if (touching) {
+            // All that is set is the run: what lies beside it is new.
+            if (from < line.from)
+                setPixels(row + from, line.from - from);
+            if (to > line.to)
+                setPixels(row + line.to, to - line.to);
+            line.from = std::min(line.from, from);
+            line.to = std::max(line.to, to);
+            return;
+        }
+        std::fill(covered, covered + m_words, 0);
+        markCovered(covered, line.from, line.to);
+        line.bits = true;
+    }
+    if (touching) {
+        // Only the parts beside the run are new, and the run grows by them.
         setUncovered(row, covered, from, line.from);
         setUncovered(row, covered, line.to, to);
         line.from = std::min(line.from, from);
@@ -272,6 +290,23 @@ void SolidFill::fillSpan(int y, int from, int to)
         line.from = from;
         line.to = to;
     }
+}
+
+void SolidFill::markCovered(quint64 *covered, int from, int to)
+{
+    if (from >= to)
+        return;
+    const int firstWord = from >> 6, lastWord = (to - 1) >> 6;
+    const quint64 head = ~quint64(0) << (from & 63);
+    const quint64 tail = ~quint64(0) >> (63 - ((to - 1) & 63));
+    if (firstWord == lastWord) {
+        covered[firstWord] |= head & tail;
+        return;
+    }
+    covered[firstWord] |= head;
+    for (int word = firstWord + 1; word < lastWord; ++word)
+        covered[word] = ~quint64(0);
+    covered[lastWord] |= tail;
 }
 
 void SolidFill::setUncovered(quint32 *row, quint64 *covered, int from, int to) const
@@ -352,14 +387,29 @@ void SolidFill::fill(Qt::FillRule rule, QRgb opaqueColour)
         if (count == 0)
             continue;
         if (count == 2) {
-            // The usual case: whatever the rule, the pixels between the two crossings.
-            const int a = int(m_active[0]->x >> 16), b = int(m_active[1]->x >> 16);
-            const int from = std::max(std::min(a, b), 0), to = std::min(std::max(a, b), m_width);
-            if (m_stacking)
-                fillSpan(y, from, to);
-            else if (from < to)
-                setPixels(reinterpret_cast<quint32 *>(m_bits + qsizetype(y) * m_stride) + from,
-                          to - from);
+            // The usual case: whatever the rule, the pixels between the two crossings, on every
+            // line down to where either edge ends or another one starts.
+            Edge *first = m_active[0], *second = m_active[1];
+            const int last = std::min(first->bottom, second->bottom);
+            for (;;) {
+                const int a = int(first->x >> 16), b = int(second->x >> 16);
+                const int from = std::max(std::min(a, b), 0);
+                const int to = std::min(std::max(a, b), m_width);
+                if (!m_stacking) {
+                    if (from < to)
+                        setPixels(reinterpret_cast<quint32 *>(m_bits + qsizetype(y) * m_stride)
+                                      + from,
+                                  to - from);
+                } else if (const Line &line = m_lines[size_t(y)];
+                           line.stack != m_stack || from < line.from || to > line.to) {
+                    fillSpan(y, from, to);
+                }
+                if (y == last || m_startsAt[size_t(y) + 1] >= 0)
+                    break;
+                first->x += first->step;
+                second->x += second->step;
+                ++y;
+            }
         } else if (count <= crowded) {
             // Nearly in order from the line before: an insertion sort by x is cheapest.
             for (qsizetype i = 1; i < count; ++i) {

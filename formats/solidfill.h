@@ -70,6 +70,7 @@ private:
     void fillSpan(int y, int from, int to);
     void setPixels(quint32 *pixel, qsizetype count) const;
     void setUncovered(quint32 *row, quint64 *covered, int from, int to) const;
+    static void markCovered(quint64 *covered, int from, int to);
 
     uchar *m_bits;
     qsizetype m_stride;
@@ -83,11 +84,12 @@ private:
     bool m_refused = false;
     bool m_stacking = false;
     int m_words = 0;                // of the coverage mask per line
-    std::vector<quint64> m_covered; // pixels set since beginStack(), a bit each
+    std::vector<quint64> m_covered; // pixels set since beginStack(), a bit each, on some lines
     struct Line
     {
-        quint32 stack = 0; // the stack its bits belong to; older ones are clear
+        quint32 stack = 0; // the stack its run and bits belong to; older ones count for nothing
         int from = 0, to = 0; // a run of pixels all set
+        bool bits = false; // whether its bits are kept; without them, only the run is set
     };
     std::vector<Line> m_lines;
     quint32 m_stack = 0;
