@@ -9,7 +9,9 @@
 #include <QWidget>
 
 #include <cmath>
+#include <cstring>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -68,6 +70,40 @@ std::optional<QRgb> backgroundOf(const QWidget *widget, KeptLook::Cover cover)
     return brush.color().rgba();
 }
 
+// The part of `box` (device pixels) that holds every pixel other than `plain`, widened to whole
+// logical pixels; empty where the box is all plain. Rows are trimmed at the top, the bottom and
+// the right: what the controls draw starts at their left edge.
+QRect inkOf(const QImage &image, const QRect &box, QRgb plain, int scale)
+{
+    const int w = box.width();
+    const qsizetype stride = image.bytesPerLine();
+    const uchar *first = image.constBits() + box.top() * stride + box.left() * qsizetype(sizeof(QRgb));
+    const auto line = [&](int y) { return reinterpret_cast<const QRgb *>(first + y * stride); };
+    const std::vector<QRgb> plainRow(size_t(w), plain);
+    const auto isPlain = [&](const QRgb *from, int count) {
+        return std::memcmp(from, plainRow.data(), size_t(count) * sizeof(QRgb)) == 0;
+    };
+    int top = 0, bottom = box.height() - 1;
+    while (top <= bottom && isPlain(line(top), w))
+        ++top;
+    if (top > bottom)
+        return {};
+    while (isPlain(line(bottom), w))
+        --bottom;
+    int right = -1;
+    for (int y = top; y <= bottom && right < w - 1; ++y) {
+        const QRgb *row = line(y);
+        if (!isPlain(row + right + 1, w - 1 - right)) {
+            int x = w - 1;
+            while (row[x] == plain)
+                --x;
+            right = x;
+        }
+    }
+    return QRect(QPoint(0, top / scale * scale),
+                 QPoint((right / scale + 1) * scale - 1, (bottom / scale + 1) * scale - 1));
+}
+
 } // namespace
 
 LookKey &LookKey::operator<<(const QStyleOption &option)
@@ -77,11 +113,12 @@ LookKey &LookKey::operator<<(const QStyleOption &option)
     return colours(option.palette, option.palette.currentColorGroup());
 }
 
+// The palette's cache key changes whenever its colours do: cheaper than the colours themselves.
+// Another palette of the same colours only costs one paint afresh.
 LookKey &LookKey::colours(const QPalette &palette, QPalette::ColorGroup group)
 {
-    for (int role = 0; role < QPalette::NColorRoles; ++role)
-        m_values.append(palette.color(group, QPalette::ColorRole(role)).rgba());
-    return *this;
+    const auto contents = quint64(palette.cacheKey());
+    return *this << quint32(contents) << quint32(contents >> 32) << quint32(group);
 }
 
 struct KeptLook::Kept
@@ -94,7 +131,12 @@ struct KeptLook::Kept
     QSize size;
     Cover cover = Cover::Background;
     QRgb background = 0;
-    QImage pixels; // device pixels, in the device's format and scale
+    QImage::Format format = QImage::Format_Invalid; // the device's
+    qreal scale = 1;
+    // Device pixels at `at` (logical); outside them the widget is its plain background, which Qt
+    // fills it with before every paint. Null when it is all background.
+    QImage pixels;
+    QPoint at;
 };
 
 KeptLook::KeptLook() = default;
@@ -106,13 +148,13 @@ bool KeptLook::putBack(QPainter &painter, const QWidget *widget, const LookKey &
         || m_kept->style != widget->style() || m_kept->font != widget->font())
         return false;
     const Place place = placeOf(painter, widget);
-    if (!place.image || place.image->format() != m_kept->pixels.format()
-        || place.scale != m_kept->pixels.devicePixelRatio())
+    if (!place.image || place.image->format() != m_kept->format || place.scale != m_kept->scale)
         return false;
     const auto background = backgroundOf(widget, m_kept->cover);
     if (!background || *background != m_kept->background)
         return false;
-    painter.drawImage(QPoint(0, 0), m_kept->pixels);
+    if (!m_kept->pixels.isNull())
+        painter.drawImage(m_kept->at, m_kept->pixels);
     ++putBackCount;
     return true;
 }
@@ -137,8 +179,21 @@ void KeptLook::keep(QPainter &painter, const QWidget *widget, const QPaintEvent 
     m_kept->size = widget->size();
     m_kept->cover = cover;
     m_kept->background = *background;
-    m_kept->pixels = place.image->copy(place.box);
+    m_kept->format = place.image->format();
+    m_kept->scale = place.scale;
+    // Over a plain fill only what differs from it is kept (at whole scales, in 32-bit pixels).
+    QRect ink(QPoint(0, 0), place.box.size());
+    const int scale = int(std::lround(place.scale));
+    const QImage::Format format = m_kept->format;
+    if (cover == Cover::Background && whole(place.scale)
+        && (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32
+            || format == QImage::Format_ARGB32_Premultiplied))
+        ink = inkOf(*place.image, place.box, *background, scale);
+    if (ink.isEmpty())
+        return;
+    m_kept->pixels = place.image->copy(ink.translated(place.box.topLeft()));
     m_kept->pixels.setDevicePixelRatio(place.scale);
+    m_kept->at = ink.topLeft() / scale;
 }
 
 void KeptLook::forget()

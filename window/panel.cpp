@@ -27,7 +27,11 @@ void Panel::paintEvent(QPaintEvent *event)
     drawFrame(&painter);
     painter.setPen(palette().color(group, QPalette::WindowText));
     painter.drawText(contentsRect(), int(alignment()) | Qt::TextSingleLine, text());
-    m_look.keep(painter, this, event, std::move(key));
+    // Without a caption there is only the frame, which the style keeps already.
+    if (!text().isEmpty())
+        m_look.keep(painter, this, event, std::move(key));
+    else
+        m_look.forget();
 }
 
 void Panel::hideEvent(QHideEvent *event)
