@@ -62,8 +62,9 @@ std::optional<QRgb> backgroundOf(const QWidget *widget, KeptLook::Cover cover)
 {
     if (cover == KeptLook::Cover::Itself)
         return QRgb(0);
-    if (!widget->autoFillBackground())
-        return std::nullopt;
+    if (!widget->autoFillBackground() || widget->testAttribute(Qt::WA_OpaquePaintEvent)
+        || widget->testAttribute(Qt::WA_NoSystemBackground) || widget->testAttribute(Qt::WA_StyledBackground))
+        return std::nullopt; // Qt would not fill it, or not plainly
     const QBrush &brush = widget->palette().brush(widget->backgroundRole());
     if (brush.style() != Qt::SolidPattern || !brush.isOpaque())
         return std::nullopt;

@@ -141,6 +141,10 @@ private slots:
             palette.setColor(QPalette::Window, QColor(255, 255, 225));
             w->setPalette(palette);
         };
+        // A style sheet's background is drawn by the style, not filled plainly by Qt.
+        const auto styleSheet = [](QWidget *w) {
+            w->setStyleSheet(QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 white, stop:1 grey)"));
+        };
         const auto disabled = [](QWidget *w) { w->setEnabled(false); };
         // A locked page disables its controls through itself: they keep their look.
         const auto locked = [](QWidget *w) { w->parentWidget()->setEnabled(false); };
@@ -164,6 +168,7 @@ private slots:
             {0, "colour", colour, true},
             {0, "background", background, true},
             {0, "disabled", disabled, true},
+            {0, "style sheet", styleSheet, true},
             {0, "locked page", locked, false},
             {0, "hidden and shown", hideAndShow, false},
             {1, "text", [](QWidget *w) { as<Panel>(w)->setText(QStringLiteral("Ответ неверный")); }, true},
@@ -172,6 +177,7 @@ private slots:
             {1, "colour", colour, true},
             {1, "background", background, true},
             {1, "disabled", disabled, true},
+            {1, "style sheet", styleSheet, true},
             {1, "locked page", locked, false},
             {1, "sunken", [](QWidget *w) { as<Panel>(w)->setFrameShadow(QFrame::Sunken); }, true},
             {1, "aligned left", [](QWidget *w) { as<Panel>(w)->setAlignment(Qt::AlignLeft | Qt::AlignVCenter); }, true},
@@ -180,6 +186,7 @@ private slots:
             {2, "width", width, true},
             {2, "colour", colour, true},
             {2, "background", background, true},
+            {2, "style sheet", styleSheet, true},
             {3, "text", [](QWidget *w) { as<ConfirmButton>(w)->setText(QStringLiteral("Дальше")); }, true},
             {3, "pressed", [](QWidget *w) { as<ConfirmButton>(w)->setDown(true); }, true},
             {3, "toggled", [](QWidget *w) {
