@@ -2,6 +2,7 @@
 // and a million characters in an entry box, each against the same Qt doing the least it can;
 // prints table rows.
 #include "barewindow.h"
+#include "jpegloop.h"
 #include "repaint.h"
 #include "table.h"
 
@@ -29,7 +30,6 @@
 #include <map>
 #include <memory>
 
-#include <jpeglib.h>
 
 namespace {
 
@@ -152,8 +152,7 @@ void qtJpeg(benchmark::State &state, const QString &name)
     }
 }
 
-// What libjpeg-turbo itself takes for the same decoding (accurate transform, smoothed upsampling,
-// full scale) into rows of the pixel format our pictures are kept in: the limit our path is held to.
+// libjpeg-turbo alone doing the same decoding: the limit our path is held to.
 void libjpegLoop(benchmark::State &state, const QString &name)
 {
     const QByteArray data = resource(name);
@@ -161,26 +160,7 @@ void libjpegLoop(benchmark::State &state, const QString &name)
     const J_COLOR_SPACE space = picture->image().format() == QImage::Format_RGB888 ? JCS_RGB : JCS_EXT_BGRX;
     for (auto _ : state) {
         const auto start = Clock::now();
-        jpeg_decompress_struct info;
-        jpeg_error_mgr errors;
-        info.err = jpeg_std_error(&errors);
-        jpeg_create_decompress(&info);
-        jpeg_mem_src(&info, reinterpret_cast<const unsigned char *>(data.constData()),
-                     static_cast<unsigned long>(data.size()));
-        jpeg_read_header(&info, TRUE);
-        info.out_color_space = space;
-        info.dct_method = JDCT_ISLOW;
-        info.do_fancy_upsampling = TRUE;
-        jpeg_start_decompress(&info);
-        const size_t stride = size_t(info.output_width) * size_t(info.output_components);
-        // a fresh buffer, as every decoding needs one
-        std::unique_ptr<unsigned char[]> pixels(new unsigned char[stride * info.output_height]);
-        while (info.output_scanline < info.output_height) {
-            JSAMPROW row = pixels.get() + stride * info.output_scanline;
-            jpeg_read_scanlines(&info, &row, 1);
-        }
-        jpeg_finish_decompress(&info);
-        jpeg_destroy_decompress(&info);
+        const auto pixels = minimalJpegDecode(data, space);
         state.SetIterationTime(seconds(start));
         benchmark::DoNotOptimize(pixels.get());
     }
