@@ -8,11 +8,7 @@
 #include <cstdio>
 #include <ctime>
 
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#else
-#define CALLGRIND_DUMP_STATS_AT(name)
-#endif
+#include "callgrindmarks.h"
 
 // Ends the program as soon as the first frame of `window` has been painted and flushed, writing
 // the moment (CLOCK_MONOTONIC, ns) to stdout so the harness can subtract its own start time.

@@ -16,12 +16,7 @@
 
 #include <algorithm>
 
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#else
-#define CALLGRIND_ZERO_STATS
-#define CALLGRIND_DUMP_STATS_AT(name)
-#endif
+#include "callgrindmarks.h"
 
 namespace {
 

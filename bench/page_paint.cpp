@@ -17,12 +17,7 @@
 #include <ctime>
 #include <memory>
 
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#else
-#define CALLGRIND_ZERO_STATS
-#define CALLGRIND_DUMP_STATS_AT(name)
-#endif
+#include "callgrindmarks.h"
 
 namespace {
 
