@@ -31,12 +31,19 @@ Run runOnce(const std::string &program, bool allPages)
 
 int main(int argc, char *argv[])
 {
+    // With --reference the first program is startup_reference, measured for comparison only.
+    const bool reference = argc > 1 && std::string(argv[1]) == "--reference";
+    if (reference) {
+        --argc;
+        ++argv;
+    }
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s <startup_quiz> <startup_baseline> [runs]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--reference] <startup_quiz> <startup_baseline> [runs]\n", argv[0]);
         return 2;
     }
     const std::string quiz = argv[1], baseline = argv[2];
     const int runs = argc > 3 ? std::atoi(argv[3]) : 41;
+    const std::string what = reference ? "stock controls in the form's boxes and its pictures, " : "";
     const std::string platform = platformName();
 
     for (int warm = 0; warm < 3; ++warm) { // the files into the page cache first
@@ -48,22 +55,24 @@ int main(int argc, char *argv[])
         quizTimes.push_back(runOnce(quiz, false).milliseconds);
         baseTimes.push_back(runOnce(baseline, false).milliseconds);
     }
-    for (int run = 0; run < std::max(5, runs / 4); ++run) {
+    for (int run = 0; run < (reference ? 0 : std::max(5, runs / 4)); ++run) {
         quizPeaks.push_back(runOnce(quiz, true).peakMegabytes);
         basePeaks.push_back(runOnce(baseline, true).peakMegabytes);
     }
 
     const double ours = median(quizTimes), base = median(baseTimes);
-    printRow("start-up to first painted frame, " + platform + " (median of " + std::to_string(runs) + ")",
+    printRow("start-up to first painted frame, " + what + platform + " (median of " + std::to_string(runs) + ")",
              format("%.1f ms", ours), format("%.1f ms", base), format("%.2fx", ours / base),
-             "<= 1.10x", verdict(ours / base <= 1.10));
+             reference ? "none set" : "<= 1.10x", reference ? "-" : verdict(ours / base <= 1.10));
     if (haveValgrind()) {
         const double oursCount = double(instructionCounts({quiz})["first frame"]);
         const double baseCount = double(instructionCounts({baseline})["first frame"]);
-        printRow("start-up to first painted frame, " + platform + ", instructions",
+        printRow("start-up to first painted frame, " + what + platform + ", instructions",
                  format("%.1f M", oursCount / 1e6), format("%.1f M", baseCount / 1e6),
                  format("%.2fx", oursCount / baseCount), "none set", "-");
     }
+    if (reference)
+        return 0;
     const double oursPeak = median(quizPeaks), basePeak = median(basePeaks);
     printRow("peak memory after every page was shown, " + platform, format("%.1f MB", oursPeak),
              format("%.1f MB", basePeak), format("+%.1f MB", oursPeak - basePeak), "<= +10 MB",
