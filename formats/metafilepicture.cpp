@@ -367,8 +367,7 @@ bool MetafilePicture::parse(const QByteArray &data, qsizetype start, int objectC
         // A bound on what WorkEstimate gives for a shape, from its edges' summed lengths and its
         // box: each edge passes at most its length across plus the lines it crosses, and each
         // line walks past at most every edge of the shape or the picture's width.
-        auto workBound = [&](Rings rings, double penWidth,
-                             bool thinPen) {
+        auto workBound = [&](Rings rings, double penWidth, bool thinPen) {
             qint64 alongX = 0, alongY = 0, edges = 0;
             int minX = std::numeric_limits<int>::max(), maxX = std::numeric_limits<int>::min();
             int minY = minX, maxY = maxX;

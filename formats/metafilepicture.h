@@ -73,7 +73,8 @@ private:
 
     MetafilePicture() = default;
     // With `bounded`, each shape's work is bounded from its edges' lengths, without following
-    // them scan line by scan line; false when that bound breaks the budget, and nothing is kept.
+    // them scan line by scan line; false when that bound breaks the budget, and the picture is
+    // to be parsed afresh without it.
     bool parse(const QByteArray &data, qsizetype start, int objectCount, int left, int top,
                int width, int height, bool bounded);
 
