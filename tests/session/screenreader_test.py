@@ -113,7 +113,8 @@ class Orca:
     def __init__(self, display):
         self.log = os.path.join(os.environ["HOME"], "orca-debug.log")
         # Orca writes its log through a buffer of some kilobytes, so what it said would show only
-        # steps later; it is started with that one file written line by line.
+        # steps later; it is started with that one file written line by line. Not with --replace,
+        # which would end every other Orca of the user, on any display.
         start = ("import builtins, runpy, sys\n"
                  "log = sys.argv[1]\n"
                  "plain = builtins.open\n"
@@ -123,7 +124,7 @@ class Orca:
                  "    return plain(file, mode, buffering, *args, **kwargs)\n"
                  "builtins.open = line_by_line\n"
                  "orca = sys.argv[2]\n"
-                 "sys.argv = [orca, '--replace', '--debug-file=' + log]\n"
+                 "sys.argv = [orca, '--debug-file=' + log]\n"
                  "runpy.run_path(orca, run_name='__main__')\n")
         self.process = subprocess.Popen(["/usr/bin/python3", "-c", start, self.log, shutil.which("orca")],
                                         env=display.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
