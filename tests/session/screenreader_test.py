@@ -243,6 +243,12 @@ def take_page(pupil, quiz, page, on_tab_row=False):
         pupil.press("Tab", PROMPTS[page], pictures[0], "image", what=f"Tab into page {page}")
         for picture in pictures[1:]:
             pupil.press("Tab", picture, "image")
+    if page == 2:  # the one page whose entry box comes before its confirm button
+        pupil.press("Tab", "Поле ввода ответа", "text", "Что лишнее? Введите")
+        type_answer(pupil, quiz, page, RIGHT_TEXT[page])
+        pupil.press("Tab", "Я выбрал правильный ответ", "push button")
+        return
+    if pictures:
         pupil.press("Tab", "Я выбрал правильный ответ", "push button")
     else:
         pupil.press("Tab", PROMPTS[page], "Я выбрал правильный ответ", "push button",
