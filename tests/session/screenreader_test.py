@@ -187,6 +187,8 @@ class Pupil:
         return self.listen(what or key, *expected, seconds=seconds)
 
     def listen(self, what, *expected, seconds=12.0):
+        if self.orca.process.poll() is not None:
+            raise RuntimeError(f"Orca ended (status {self.orca.process.returncode}) before: {what}")
         heard = []
         end = time.monotonic() + seconds
         while True:
@@ -344,6 +346,10 @@ def main():
             with open(args.transcript, "w") as f:
                 for what, heard in transcript:
                     f.write(f"{what}\n" + "".join(f"    {p}\n" for p in heard))
+            # Orca's whole log beside it, to tell what it made of a step that failed.
+            log = os.path.join(os.environ["HOME"], "orca-debug.log")
+            if failures and os.path.exists(log):
+                shutil.copy(log, os.path.splitext(args.transcript)[0] + "-orca-debug.log")
     if failures:
         print(f"{len(failures)} check(s) failed")
         return 1
