@@ -126,8 +126,16 @@ class Orca:
                  "orca = sys.argv[2]\n"
                  "sys.argv = [orca, '--debug-file=' + log]\n"
                  "runpy.run_path(orca, run_name='__main__')\n")
+        # Orca will not start beside another Orca of the user, even one on another display and
+        # buses (a pupil's own, or another test's): it asks pgrep, which here finds none.
+        shims = os.path.join(os.environ["HOME"], "bin")
+        os.makedirs(shims, exist_ok=True)
+        with open(os.path.join(shims, "pgrep"), "w") as f:
+            f.write("#!/bin/sh\nexit 1\n")
+        os.chmod(os.path.join(shims, "pgrep"), 0o755)
+        env = dict(display.env, PATH=shims + os.pathsep + display.env.get("PATH", ""))
         self.process = subprocess.Popen(["/usr/bin/python3", "-c", start, self.log, shutil.which("orca")],
-                                        env=display.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                        env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.position = 0
         self.pending = ""
         if not wait_for(lambda: self.peek_all("SPEECH OUTPUT"), 60):
