@@ -5,6 +5,7 @@
 #include "quizwindow.h"
 
 #include "picturebox.h"
+#include "../thisprogram.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -201,7 +202,7 @@ private slots:
         env.insert(QString::fromLatin1(dumpVariable), m_reference.path());
         standard.setProcessEnvironment(env);
         standard.setProcessChannelMode(QProcess::ForwardedChannels);
-        standard.start(QCoreApplication::applicationFilePath(), {});
+        startThisProgram(standard, {});
         QVERIFY(standard.waitForFinished(60000));
         QCOMPARE(standard.exitCode(), 0);
         QFile file(m_reference.filePath(QStringLiteral("layout.json")));
