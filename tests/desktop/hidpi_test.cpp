@@ -5,7 +5,7 @@
 #include "quizwindow.h"
 
 #include "picturebox.h"
-#include "../thisprogram.h"
+#include "../emulator.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -193,6 +193,8 @@ class HighDensityTest : public QObject
 private slots:
     void initTestCase()
     {
+        if (underEmulator())
+            QSKIP("needs a child process for the reference layout, which QProcess cannot start under qemu-user");
         m_scale = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble();
         QVERIFY2(m_scale > 1.0, "run with QT_SCALE_FACTOR above 1");
         QVERIFY(m_reference.isValid());
@@ -202,7 +204,7 @@ private slots:
         env.insert(QString::fromLatin1(dumpVariable), m_reference.path());
         standard.setProcessEnvironment(env);
         standard.setProcessChannelMode(QProcess::ForwardedChannels);
-        startThisProgram(standard, {});
+        standard.start(QCoreApplication::applicationFilePath(), {});
         QVERIFY(standard.waitForFinished(60000));
         QCOMPARE(standard.exitCode(), 0);
         QFile file(m_reference.filePath(QStringLiteral("layout.json")));

@@ -82,6 +82,10 @@ dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/bin/$name >"$scratch/program" 
 set -- $(od -An -tu1 -j4 -N2 "$scratch/program") $(od -An -tu1 -j18 -N2 "$scratch/program")
 [ "$*" = "2 1 183 0" ] || fail "the packaged program is no arm64 program (ELF class, data, machine: $*)"
 echo "built $(basename "$deb")"
+if command -v lintian >/dev/null 2>&1; then
+    lintian --pedantic "$deb" >"$scratch/log/lintian.log" 2>&1
+    grep '^[EW]: ' "$scratch/log/lintian.log" && fail "lintian reports errors or warnings on the arm64 package"
+fi
 took "dpkg-buildpackage -a arm64"
 
 if ! tree_run "$root" sh -c "cmake -S /src -B /build -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -94,7 +98,8 @@ fi
 took "cross-building the suite"
 # CMake puts the emulator before each test program. The package and real-session checks build
 # and drive things of their own, and the checks that hand a program to valgrind, strace or a
-# compositor skip here, where those are not installed.
+# compositor skip here, where those are not installed; so do the parts that need a child process
+# (tests/emulator.h).
 tree_run "$root" QT_QPA_PLATFORM=offscreen ctest --test-dir /build --output-on-failure --parallel "$jobs" \
     --label-exclude 'package|session|system|fuzz' >"$scratch/log/suite.log" 2>&1 \
     || { grep -A30 -- 'Failed\|\*\*\*' "$scratch/log/suite.log" | tail -n 60; fail "the offscreen suite on arm64"; }

@@ -90,6 +90,11 @@ dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/bin/$name >"$scratch/program" 
 set -- $(od -An -tu1 -j4 -N2 "$scratch/program") $(od -An -tu1 -j18 -N2 "$scratch/program")
 [ "$*" = "1 1 3 0" ] || fail "the packaged program is no 32-bit x86 program (ELF class, data, machine: $*)"
 echo "built $(basename "$deb")"
+# A distribution takes no package with errors or warnings, whatever its architecture.
+if command -v lintian >/dev/null 2>&1; then
+    lintian --pedantic "$deb" >"$scratch/log/lintian.log" 2>&1
+    grep '^[EW]: ' "$scratch/log/lintian.log" && fail "lintian reports errors or warnings on the i386 package"
+fi
 took "dpkg-buildpackage"
 
 if ! tree_run "$build" sh -c "cmake -S /src -B /build -DCMAKE_BUILD_TYPE=RelWithDebInfo && cmake --build /build --parallel $jobs" \
@@ -170,6 +175,31 @@ in_x QT_QPA_PLATFORM=xcb /tmp/flow_test everythingRight >"$scratch/log/attempt.l
     || { cat "$scratch/log/attempt.log"; fail "the full-marks attempt on X11 in a fresh i386 system"; }
 grep -E '^(PASS|FAIL|Totals)' "$scratch/log/attempt.log"
 took "the window and a full-marks attempt on X11"
+
+# And as a pupil takes it: the installed program in a real session (tests/session), driven by
+# xdotool and read back over its accessibility bus. The session bus's socket and XDG_RUNTIME_DIR,
+# where the accessibility bus has its own, are mounted at the same paths in the tree.
+session=$source/tests/session/session_test.py
+if [ -x /usr/bin/python3 ] && /usr/bin/python3 -c 'import pyatspi' 2>/dev/null \
+        && command -v openbox >/dev/null && command -v dbus-run-session >/dev/null; then
+    cat >"$scratch/installed" <<END
+#!/bin/sh
+bus=\${DBUS_SESSION_BUS_ADDRESS#unix:path=}
+bus=\${bus%%,*}
+if [ -S "\$bus" ]; then
+    mkdir -p "$fresh\$(dirname "\$bus")" && touch "$fresh\$bus" && mount --bind "\$bus" "$fresh\$bus" || exit 1
+fi
+mkdir -p "$fresh\$XDG_RUNTIME_DIR" && mount --bind "\$XDG_RUNTIME_DIR" "$fresh\$XDG_RUNTIME_DIR" || exit 1
+exec chroot "$fresh" /usr/bin/env PATH=/usr/bin:/bin LANG=C.UTF-8 /usr/bin/$name
+END
+    chmod +x "$scratch/installed"
+    /usr/bin/python3 "$session" "$scratch/installed" attempts --attempts 1 --load 0 >"$scratch/log/session.log" 2>&1 \
+        || fail "the installed program in a real session"
+    cat "$scratch/log/session.log"
+    took "a full-marks attempt in a real session"
+else
+    echo "no real-session attempt: it needs python3-pyatspi, openbox and dbus-run-session (tools/setup --tests)"
+fi
 echo "-- the whole check: $(($(date +%s) - started)) s"
 
 [ $failed -eq 0 ] && echo "i386: packaged, tested, drawn as on this machine, installed with apt and scored in full"
