@@ -1,8 +1,9 @@
 // What the quiz draws, written out so that two builds of it can be compared pixel for pixel: each
 // page of the window as it first comes to the front, the end screen after a full-marks attempt,
-// and each picture alone at its natural size on either kind of canvas its box paints on.
+// each picture alone at its natural size on either kind of canvas its box paints on, and a text
+// sample in each of the window's fonts.
 // Usage: render OUT_DIR
-//        render --compare REFERENCE_DIR OTHER_DIR   (status 1 when any pixel or file differs)
+//        render --compare REFERENCE_DIR OTHER_DIR   (status 1 on a difference, see compare())
 #include "quizwindow.h"
 
 #include "picturebox.h"
