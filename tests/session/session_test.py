@@ -26,7 +26,10 @@ def on_own_buses():
         return
     with tempfile.TemporaryDirectory(prefix="quiz-session-") as runtime:
         os.chmod(runtime, 0o700)
-        env = dict(os.environ, XDG_RUNTIME_DIR=runtime, QUIZ_SESSION_BUSES=runtime)
+        # Settings of its own too: the user's desktop may have assistive technology turned on,
+        # which changes what the program does for a pupil with a screen reader.
+        env = dict(os.environ, XDG_RUNTIME_DIR=runtime, QUIZ_SESSION_BUSES=runtime,
+                   XDG_CONFIG_HOME=os.path.join(runtime, "config"))
         command = ["dbus-run-session", "--", sys.executable, os.path.abspath(__file__)] + sys.argv[1:]
         sys.exit(subprocess.run(command, env=env).returncode)
 
