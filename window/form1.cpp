@@ -258,6 +258,10 @@ QPushButton *TForm1::defaultButton() const
 void TForm1::keyPressEvent(QKeyEvent *event)
 {
     if (ConfirmButton::isDefaultKey(event)) {
+        // Enter held down repeats: it pressed the button once already, and would press every
+        // page's in turn.
+        if (event->isAutoRepeat())
+            return;
         if (QPushButton *button = defaultButton()) {
             button->click();
             return;
@@ -276,8 +280,26 @@ void TForm1::fitFrame()
     if (frame.width() <= 0 && frame.height() <= 0)
         return; // no frame known yet (or none at all): the client size stands
     m_frameFitted = true;
-    resize(designedOuterSize - frame);
-    move(designedPosition);
+    const QRect designed(designedPosition, designedOuterSize);
+    const QRect placed = insideAvailableArea(designed);
+    resize(placed.size() - frame);
+    move(placed.topLeft());
+}
+
+// A dense screen can be too small for the designed place, or even for the window: then the
+// window moves in, and what does not fit is reached through its scroll bars.
+QRect TForm1::insideAvailableArea(const QRect &outer) const
+{
+    const QScreen *where = screen();
+    if (!where)
+        return outer;
+    const QRect area = where->availableGeometry();
+    if (area.isEmpty() || area.contains(outer))
+        return outer;
+    QRect placed(outer.topLeft(), outer.size().boundedTo(area.size()));
+    placed.moveLeft(qBound(area.left(), placed.left(), area.right() + 1 - placed.width()));
+    placed.moveTop(qBound(area.top(), placed.top(), area.bottom() + 1 - placed.height()));
+    return placed;
 }
 
 void TForm1::showEvent(QShowEvent *event)

@@ -52,6 +52,7 @@ private:
     void setUpPictures();
     void describeEntryBoxes();
     void fitFrame();
+    QRect insideAvailableArea(const QRect &outer) const;
 
     Ui::Form1 *ui;
     quiz::Score &m_score;

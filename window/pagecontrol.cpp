@@ -28,6 +28,9 @@ protected:
             !leavesFocusedPage)
             setFocus(Qt::MouseFocusReason);
     }
+
+    // The classic tab control ignores the wheel: a pupil scrolling over the tabs stays on the page.
+    void wheelEvent(QWheelEvent *event) override { event->accept(); }
 };
 
 } // namespace
