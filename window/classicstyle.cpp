@@ -78,6 +78,9 @@ ClassicStyle::ClassicStyle(QStyle *base) : QProxyStyle(base) {}
 void ClassicStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option,
                                  QPainter *painter, const QWidget *widget) const
 {
+    // The tab row scrolls by whole tabs: the left-most one is never torn, and shows its edge.
+    if (element == PE_IndicatorTabTearLeft)
+        return;
     const Draw draw = [&](const QStyleOption &at, QPainter *p) {
         if (element == PE_FrameLineEdit && (at.state & State_Sunken))
             drawSunkenEdge(at, p);
