@@ -52,7 +52,7 @@ private:
     void setUpPictures();
     void describeEntryBoxes();
     void fitFrame();
-    QRect insideAvailableArea(const QRect &outer) const;
+    bool placeInsideAvailableArea();
 
     Ui::Form1 *ui;
     quiz::Score &m_score;
