@@ -267,7 +267,7 @@ void TForm1::keyPressEvent(QKeyEvent *event)
     if (ConfirmButton::isDefaultKey(event)) {
         // Enter held down repeats: it pressed the button once already, and would press every
         // page's in turn.
-        if (event->isAutoRepeat())
+        if (isRepeatedEnter(event))
             return;
         if (QPushButton *button = defaultButton()) {
             button->click();
@@ -275,6 +275,21 @@ void TForm1::keyPressEvent(QKeyEvent *event)
         }
     }
     QWidget::keyPressEvent(event);
+}
+
+void TForm1::keyReleaseEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        m_enterReleased = event->timestamp();
+    QWidget::keyReleaseEvent(event);
+}
+
+// X repeats a held key as a release and a press at the same moment. Qt marks such a press as
+// repeated only when it finds the press already queued behind the release, which it often is not
+// (with a screen reader's bridge, events come back one by one).
+bool TForm1::isRepeatedEnter(const QKeyEvent *event) const
+{
+    return event->isAutoRepeat() || (m_enterReleased && event->timestamp() == *m_enterReleased);
 }
 
 // The designed bounds include the frame, which the window manager only adds once the window is

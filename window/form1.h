@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 namespace quiz {
 class Score;
 }
@@ -36,6 +38,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
 
@@ -52,10 +55,12 @@ private:
     void setUpPictures();
     void describeEntryBoxes();
     void fitFrame();
+    bool isRepeatedEnter(const QKeyEvent *event) const;
     bool placeInsideAvailableArea();
 
     Ui::Form1 *ui;
     quiz::Score &m_score;
     const quiz::AnswerKey m_key;
     bool m_frameFitted = false;
+    std::optional<quint64> m_enterReleased; // when Enter was last let go
 };

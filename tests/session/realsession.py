@@ -79,9 +79,10 @@ def centre(node):
 
 
 class Display:
-    """Xvfb with openbox, a Russian keyboard layout, and the tools that act on them."""
+    """Xvfb with a window manager (openbox unless told), a Russian keyboard layout, and the tools
+    that act on them."""
 
-    def __init__(self, layout="ru", existing=None):
+    def __init__(self, layout="ru", existing=None, wm="openbox"):
         if existing:  # a display another process set up
             self.name, self.xvfb, self.wm = existing, None, None
             self.env = dict(os.environ, DISPLAY=self.name)
@@ -96,11 +97,12 @@ class Display:
         self.name = f":{number}"
         self.env = dict(os.environ, DISPLAY=self.name)
         self.run("setxkbmap", "-layout", layout)
-        self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+        command = ["openbox", "--sm-disable"] if wm == "openbox" else [wm]
+        self.wm = subprocess.Popen(command, env=self.env,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         if not wait_for(lambda: b"_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.output(
                 "xprop", "-root", "_NET_SUPPORTING_WM_CHECK"), 10):
-            raise RuntimeError("openbox did not start")
+            raise RuntimeError(f"{wm} did not start")
 
     def close(self):
         for process in (self.wm, self.xvfb):
