@@ -280,16 +280,18 @@ void TForm1::keyPressEvent(QKeyEvent *event)
 void TForm1::keyReleaseEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        m_enterReleased = event->timestamp();
+        m_enterRepeatAt = event->timestamp() > m_enterPressed ? event->timestamp() : 0;
     QWidget::keyReleaseEvent(event);
 }
 
-// X repeats a held key as a release and a press at the same moment. Qt marks such a press as
-// repeated only when it finds the press already queued behind the release, which it often is not
-// (with a screen reader's bridge, events come back one by one).
-bool TForm1::isRepeatedEnter(const QKeyEvent *event) const
+// X repeats a held key as a release and a press at the same moment, some time after the key went
+// down. Qt marks such a press as repeated only when it finds it already queued behind the release,
+// which it often is not (with a screen reader's bridge, events come back one by one).
+bool TForm1::isRepeatedEnter(const QKeyEvent *event)
 {
-    return event->isAutoRepeat() || (m_enterReleased && event->timestamp() == *m_enterReleased);
+    const bool repeated = event->isAutoRepeat() || (m_enterRepeatAt != 0 && event->timestamp() == m_enterRepeatAt);
+    m_enterPressed = event->timestamp();
+    return repeated;
 }
 
 // The designed bounds include the frame, which the window manager only adds once the window is

@@ -4,8 +4,6 @@
 
 #include <QWidget>
 
-#include <optional>
-
 namespace quiz {
 class Score;
 }
@@ -55,12 +53,14 @@ private:
     void setUpPictures();
     void describeEntryBoxes();
     void fitFrame();
-    bool isRepeatedEnter(const QKeyEvent *event) const;
+    bool isRepeatedEnter(const QKeyEvent *event);
     bool placeInsideAvailableArea();
 
     Ui::Form1 *ui;
     quiz::Score &m_score;
     const quiz::AnswerKey m_key;
     bool m_frameFitted = false;
-    std::optional<quint64> m_enterReleased; // when Enter was last let go
+    // By the window system's clock: when Enter last went down, and when a press would be its repeat.
+    quint64 m_enterPressed = 0;
+    quint64 m_enterRepeatAt = 0;
 };
