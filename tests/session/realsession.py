@@ -173,6 +173,14 @@ class Display:
     def prop(self, window, name):
         return self.output("xprop", "-id", str(window), name).decode()
 
+    def active_window(self):
+        """The window the window manager has made active, or None."""
+        out = self.output("xprop", "-root", "_NET_ACTIVE_WINDOW").decode()
+        try:
+            return int(out.split("#")[1].split(",")[0], 16)
+        except (IndexError, ValueError):
+            return None
+
 
 class Picture:
     def __init__(self, width, height, pixels):
@@ -213,6 +221,23 @@ class Quiz:
         wait_for(lambda: self.display.frame_extents(self.window), 10)
         wait_for(lambda: has_state(self.frame, pyatspi.STATE_ACTIVE), 10)
         pump(0.2)
+        self.keep_active()
+
+    def keep_active(self, seconds=10.0):
+        """Waits until the window manager has kept the window active for a moment. Under load
+        openbox now and then takes the focus away again just after the window was first activated,
+        and then passes on no click or key to it until a later click: the pupil's first inputs
+        never reach the program (its input trace shows none). That is the window manager's doing;
+        a test activates the window again rather than lose its first inputs."""
+        end = time.monotonic() + seconds
+        steady = 0
+        while time.monotonic() < end and steady < 3:
+            if self.display.active_window() == self.window:
+                steady += 1
+            else:
+                steady = 0
+                self.display.run("xdotool", "windowactivate", "--sync", str(self.window))
+            pump(0.1)
 
     def _find_app(self):
         desktop = pyatspi.Registry.getDesktop(0)
