@@ -63,23 +63,25 @@ void ConfirmButton::keyPressEvent(QKeyEvent *event)
 }
 
 // A confirm brings the next page's button to the same place; the second click of a double click
-// would press it at once. Qt passes that click on as a press too, double or not.
+// would press it at once. Qt passes that click on as a press too, and as a double click after it.
 void ConfirmButton::mousePressEvent(QMouseEvent *event)
 {
     const Press press{event->timestamp(), event->globalPosition(), true};
-    const Press &confirming = s_confirmingPress;
-    if (event->button() == Qt::LeftButton && confirming.valid) {
+    const bool secondOfDouble = event->type() == QEvent::MouseButtonDblClick ||
+                                event->flags().testFlag(Qt::MouseEventCreatedDoubleClick);
+    if (event->button() == Qt::LeftButton && secondOfDouble && s_confirmingPress.valid) {
         const QStyleHints *hints = QGuiApplication::styleHints();
-        const QPointF moved = press.where - confirming.where;
-        if (press.time - confirming.time < quint64(hints->mouseDoubleClickInterval())
-            && qMax(qAbs(moved.x()), qAbs(moved.y())) <= hints->mouseDoubleClickDistance()) {
-            s_confirmingPress = {};
+        const QPointF moved = press.where - s_confirmingPress.where;
+        if (press.time - s_confirmingPress.time < quint64(hints->mouseDoubleClickInterval()) &&
+            qMax(qAbs(moved.x()), qAbs(moved.y())) <= hints->mouseDoubleClickDistance()) {
             event->accept();
             return;
         }
     }
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
+        s_confirmingPress = {};
         m_press = press;
+    }
     QPushButton::mousePressEvent(event);
 }
 
