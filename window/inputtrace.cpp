@@ -3,10 +3,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QWidget>
-#include <QWindow>
 
 #include <cstdio>
 
