@@ -5,6 +5,7 @@
 #include "quizwindow.h"
 
 #include "picturebox.h"
+#include "../emulator.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -192,6 +193,8 @@ class HighDensityTest : public QObject
 private slots:
     void initTestCase()
     {
+        if (underEmulator())
+            QSKIP("needs a child process for the reference layout, which QProcess cannot start under qemu-user");
         m_scale = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble();
         QVERIFY2(m_scale > 1.0, "run with QT_SCALE_FACTOR above 1");
         QVERIFY(m_reference.isValid());

@@ -8,6 +8,7 @@ set -u
 scratch=$2
 here=$(dirname "$(realpath "$0")")
 . "$here/screen.sh"
+. "$here/debian_tree.sh"
 name=testirovanie1
 id=ru.shkola.testirovanie1
 
@@ -19,47 +20,27 @@ done
 deb=$(ls "$1"/${name}_*.deb 2>/dev/null | head -n 1)
 [ -n "$deb" ] || skip "no package in $1: desktop.package builds it, and it was skipped"
 
-# The first Debian archive in this machine's apt sources, in either format.
-mirror=$(cat /etc/apt/sources.list.d/*.sources 2>/dev/null | awk '/^URIs:/ && $2 !~ /security/ {print $2; exit}')
-[ -n "$mirror" ] || mirror=$(awk '$1 == "deb" && $0 !~ /security/ {for (i = 2; i <= NF; i++) if ($i ~ /:\/\//) {print $i; exit}}' \
-    /etc/apt/sources.list 2>/dev/null)
+mirror=$(debian_mirror)
 [ -n "$mirror" ] || skip "no Debian mirror in this machine's apt sources"
 
 failed=0
 fail() { echo "FAIL $*"; failed=1; }
 root=$scratch/root
-# The tree holds this machine's /dev, /proc, /sys and X socket folder while the test runs: it is
-# deleted only once nothing is mounted in it any more, and never across into another file system.
-mounted() { awk -v r="$(realpath -m "$root")/" 'index($2 "/", r) == 1 {print $2}' /proc/mounts | sort -r; }
-remove_tree() {
-    for m in $(mounted); do umount -l "$m"; done
-    if [ -n "$(mounted)" ]; then
-        echo "still mounted in $root, so it is left as it is: $(mounted | tr '\n' ' ')"
-        return 1
-    fi
-    rm -rf --one-file-system "$root"
-}
 cleanup() {
     [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
-    remove_tree
+    tree_remove "$root"
 }
 trap cleanup EXIT
-bind() { mkdir -p "$root$1" && mount --bind "$1" "$root$1"; }
 
-mkdir -p "$scratch" && remove_tree || exit 1
+mkdir -p "$scratch" && tree_remove "$root" || exit 1
 # A base tree once made is kept beside the scratch folder, so later runs need no download for it.
-base=$scratch/../bookworm-minbase.tar
-if [ ! -s "$base" ]; then
-    echo "debootstrap minbase from $mirror"
-    debootstrap --variant=minbase bookworm "$root" "$mirror" >"$scratch/debootstrap.log" 2>&1 \
-        || { tail "$scratch/debootstrap.log"; skip "debootstrap could not make a Debian 12 tree here"; }
-    tar -C "$root" -cf "$base.part" . && mv "$base.part" "$base"
-else
-    mkdir -p "$root" && tar -C "$root" -xf "$base" || exit 1
-fi
-cp /etc/resolv.conf "$root/etc/resolv.conf"
-bind /proc && bind /dev && bind /sys || skip "cannot mount inside the Debian tree here"
-in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive "$@"; }
+tree_make "$root" amd64 "$scratch/../bookworm-minbase.tar" "$mirror"
+case $? in
+    0) ;;
+    2) skip "debootstrap could not make a Debian 12 tree here" ;;
+    *) skip "cannot make or mount a Debian tree here" ;;
+esac
+in_root() { tree_run "$root" "$@"; }
 
 # Every file of the tree but the ones apt, dpkg and the caches rewrite on any install.
 snapshot() {
@@ -88,7 +69,7 @@ xvfb=$!
 for _ in $(seq 300); do [ -s "$scratch/display" ] && break; sleep 0.1; done
 display=:$(cat "$scratch/display")
 [ "$display" != : ] || { cat "$scratch/xvfb.log"; echo "FAIL Xvfb did not start"; exit 1; }
-bind /tmp/.X11-unix
+tree_bind "$root" /tmp/.X11-unix
 mkdir -p "$root/tmp/x11" && chmod 700 "$root/tmp/x11"
 # chroot and env replace themselves with the program, so this is the program's own id.
 chroot "$root" env -i PATH=/usr/bin:/bin LANG=C.UTF-8 DISPLAY="$display" XDG_RUNTIME_DIR=/tmp/x11 "$name" \

@@ -4,6 +4,7 @@
 #include "hostile.h"
 #include "jpegpicture.h"
 #include "picture.h"
+#include "../emulator.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -135,6 +136,8 @@ void HostileTest::loadsAndDrawsQuickly_data()
 
 void HostileTest::loadsAndDrawsQuickly()
 {
+    if (underEmulator())
+        QSKIP("needs a child process, which QProcess cannot start under qemu-user");
     QFETCH(int, metafile);
     QFETCH(int, jpeg);
     QFETCH(QSize, size);

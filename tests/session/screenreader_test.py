@@ -126,8 +126,16 @@ class Orca:
                  "orca = sys.argv[2]\n"
                  "sys.argv = [orca, '--debug-file=' + log]\n"
                  "runpy.run_path(orca, run_name='__main__')\n")
+        # Orca will not start beside another Orca of the user, even one on another display and
+        # buses (a pupil's own, or another test's): it asks pgrep, which here finds none.
+        shims = os.path.join(os.environ["HOME"], "bin")
+        os.makedirs(shims, exist_ok=True)
+        with open(os.path.join(shims, "pgrep"), "w") as f:
+            f.write("#!/bin/sh\nexit 1\n")
+        os.chmod(os.path.join(shims, "pgrep"), 0o755)
+        env = dict(display.env, PATH=shims + os.pathsep + display.env.get("PATH", ""))
         self.process = subprocess.Popen(["/usr/bin/python3", "-c", start, self.log, shutil.which("orca")],
-                                        env=display.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                        env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.position = 0
         self.pending = ""
         if not wait_for(lambda: self.peek_all("SPEECH OUTPUT"), 60):
@@ -187,6 +195,8 @@ class Pupil:
         return self.listen(what or key, *expected, seconds=seconds)
 
     def listen(self, what, *expected, seconds=12.0):
+        if self.orca.process.poll() is not None:
+            raise RuntimeError(f"Orca ended (status {self.orca.process.returncode}) before: {what}")
         heard = []
         end = time.monotonic() + seconds
         while True:
@@ -344,6 +354,10 @@ def main():
             with open(args.transcript, "w") as f:
                 for what, heard in transcript:
                     f.write(f"{what}\n" + "".join(f"    {p}\n" for p in heard))
+            # Orca's whole log beside it, to tell what it made of a step that failed.
+            log = os.path.join(os.environ["HOME"], "orca-debug.log")
+            if failures and os.path.exists(log):
+                shutil.copy(log, os.path.splitext(args.transcript)[0] + "-orca-debug.log")
     if failures:
         print(f"{len(failures)} check(s) failed")
         return 1

@@ -1,0 +1,59 @@
+# Sourced by the checks that work in a fresh Debian 12 made by debootstrap: finding the mirror,
+# making a tree (from a base kept from an earlier run where there is one), mounting this machine's
+# /proc, /dev and /sys in it, running commands in it, and taking it away again.
+
+# The first Debian archive in this machine's apt sources, in either format; empty when none.
+debian_mirror() {
+    mirror=$(cat /etc/apt/sources.list.d/*.sources 2>/dev/null | awk '/^URIs:/ && $2 !~ /security/ {print $2; exit}')
+    [ -n "$mirror" ] || mirror=$(awk '$1 == "deb" && $0 !~ /security/ {for (i = 2; i <= NF; i++) if ($i ~ /:\/\//) {print $i; exit}}' \
+        /etc/apt/sources.list 2>/dev/null)
+    echo "$mirror"
+}
+
+# What is mounted inside ROOT, deepest first.
+tree_mounted() {
+    awk -v r="$(realpath -m "$1")/" 'index($2 "/", r) == 1 {print $2}' /proc/mounts | sort -r
+}
+
+# tree_remove ROOT: a tree holds this machine's /dev, /proc and /sys while a check runs, so it is
+# deleted only once nothing is mounted in it any more, and never across into another file system.
+tree_remove() {
+    for m in $(tree_mounted "$1"); do umount -l "$m"; done
+    if [ -n "$(tree_mounted "$1")" ]; then
+        echo "still mounted in $1, so it is left as it is: $(tree_mounted "$1" | tr '\n' ' ')"
+        return 1
+    fi
+    rm -rf --one-file-system "$1"
+}
+
+# tree_bind ROOT DIR [TARGET]: DIR of this machine at TARGET (DIR itself by default) in the tree.
+tree_bind() {
+    mkdir -p "$1${3:-$2}" && mount --bind "$2" "$1${3:-$2}"
+}
+
+# tree_make ROOT ARCH BASE MIRROR: a Debian 12 minbase for ARCH in ROOT, made by debootstrap or
+# unpacked from BASE, the tar of one made before, which a first make leaves there. Status 2 when
+# debootstrap cannot make it here; /proc, /dev and /sys are then mounted in it.
+tree_make() {
+    mkdir -p "$1" || return 1
+    if [ ! -s "$3" ]; then
+        echo "debootstrap $2 minbase from $4"
+        if ! debootstrap --arch="$2" --variant=minbase bookworm "$1" "$4" >"$1.debootstrap.log" 2>&1; then
+            tail "$1.debootstrap.log"
+            return 2
+        fi
+        mkdir -p "$(dirname "$3")" && tar -C "$1" -cf "$3.part.$$" . && mv "$3.part.$$" "$3" || return 1
+    else
+        tar -C "$1" -xf "$3" || return 1
+    fi
+    cp /etc/resolv.conf "$1/etc/resolv.conf"
+    tree_bind "$1" /proc && tree_bind "$1" /dev && tree_bind "$1" /sys
+}
+
+# tree_run ROOT COMMAND...: COMMAND in the tree with a clean environment; more variables may come
+# first as NAME=VALUE words.
+tree_run() {
+    tree=$1
+    shift
+    chroot "$tree" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive "$@"
+}

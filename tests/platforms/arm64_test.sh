@@ -1,0 +1,134 @@
+#!/bin/sh
+# The quiz on an ARM board: in a Debian 12 amd64 made by debootstrap, with arm64 added as a
+# foreign architecture, cross-builds the Debian package for arm64 with dpkg-buildpackage and the
+# test suite with tests/platforms/aarch64-linux-gnu.cmake, then runs the offscreen suite under
+# qemu-aarch64-static (called directly: there is no binfmt handler here) and renders every page
+# and picture, which must match this machine's render pixel for pixel. The package is installed
+# with apt beside the arm64 libraries and its program started offscreen under the emulator.
+# Usage: arm64_test.sh SOURCE_DIR SCRATCH_DIR BASE_DIR RENDER, where BASE_DIR keeps the base trees
+# between runs and RENDER is this build's platform_render. Needs root; the mirror is the one this
+# machine's apt uses. Each step's time is printed.
+set -u
+source=$1 scratch=$2 bases=$3 render=$4
+here=$(dirname "$(realpath "$0")")
+. "$here/../desktop/debian_tree.sh"
+name=testirovanie1
+jobs=$(nproc)
+
+skip() { echo "SKIP: $*"; exit 77; }
+[ "$(id -u)" -eq 0 ] || skip "building in a Debian tree needs root"
+for tool in debootstrap chroot mount timeout qemu-aarch64-static; do
+    command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed (tools/setup --tests)"
+done
+mirror=$(debian_mirror)
+[ -n "$mirror" ] || skip "no Debian mirror in this machine's apt sources"
+
+failed=0
+fail() { echo "FAIL $*"; failed=1; }
+started=$(date +%s) step=$started
+took() { now=$(date +%s); echo "-- $1: $((now - step)) s"; step=$now; }
+
+root=$scratch/cross
+trap 'tree_remove "$root"' EXIT
+mkdir -p "$scratch/archives" && tree_remove "$root" || exit 1
+rm -rf "$scratch/renders" "$scratch/log" && mkdir -p "$scratch/log" || exit 1
+
+tree_make "$root" amd64 "$bases/bookworm-minbase.tar" "$mirror"
+case $? in
+    0) ;;
+    2) skip "debootstrap could not make a Debian 12 tree here" ;;
+    *) skip "cannot make or mount a Debian tree here" ;;
+esac
+# The packages apt fetches are kept in the scratch folder for later runs.
+tree_bind "$root" "$scratch/archives" /var/cache/apt/archives || exit 1
+rm -f "$root/etc/apt/apt.conf.d/docker-clean"
+tree_run "$root" dpkg --add-architecture arm64 || exit 1
+tree_run "$root" apt-get update -qq >"$scratch/log/apt-update.log" 2>&1 \
+    || { tail "$scratch/log/apt-update.log"; skip "apt cannot reach $mirror"; }
+# The emulator is a static program: this machine's own runs in the tree as it is.
+cp "$(command -v qemu-aarch64-static)" "$root/usr/bin/" || exit 1
+took "an amd64 tree with arm64 added"
+
+apt_get() {
+    tree_run "$root" apt-get -y -q --no-install-recommends "$@" >>"$scratch/log/apt.log" 2>&1 && return 0
+    tail -n 30 "$scratch/log/apt.log"
+    echo "FAIL apt-get $*"
+    exit 1
+}
+mkdir -p "$root/src" && tar -C "$source" --exclude=./.git --exclude='./build*' --exclude='./obj-*' \
+    --exclude=./debian/.debhelper --exclude="./debian/$name" --exclude="./debian/$name-dbgsym" -cf - . \
+    | tar -C "$root/src" -xf - || exit 1
+# What debian/control asks for, for arm64; Qt's CMake files for this machine's moc, uic and rcc;
+# and what the suite needs beyond the package: GoogleTest, the fonts and Qt's Russian strings the
+# window is tested with, and Python for the checks written in it.
+apt_get install build-essential crossbuild-essential-arm64
+apt_get build-dep -a arm64 ./src
+apt_get install qt6-base-dev libgtest-dev:arm64 python3 fonts-liberation2 fonts-dejavu-core fontconfig \
+    qt6-translations-l10n
+took "the cross build's packages"
+
+if ! tree_run "$root" DEB_BUILD_OPTIONS="parallel=$jobs nocheck" \
+        sh -c 'cd /src && dpkg-buildpackage -a arm64 -Pcross,nocheck -us -uc -b' \
+        >"$scratch/log/dpkg-buildpackage.log" 2>&1; then
+    tail -n 40 "$scratch/log/dpkg-buildpackage.log"
+    echo "FAIL dpkg-buildpackage could not cross-build the arm64 package"
+    exit 1
+fi
+deb=$(ls "$root"/${name}_*_arm64.deb 2>/dev/null | head -n 1)
+[ -n "$deb" ] || { ls "$root"; echo "FAIL no arm64 package"; exit 1; }
+cp "$deb" "$scratch/" && deb=$scratch/$(basename "$deb")
+# An ELF file for a 64-bit little-endian ARM: class 2, data 1, machine 183.
+dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/bin/$name >"$scratch/program" || exit 1
+set -- $(od -An -tu1 -j4 -N2 "$scratch/program") $(od -An -tu1 -j18 -N2 "$scratch/program")
+[ "$*" = "2 1 183 0" ] || fail "the packaged program is no arm64 program (ELF class, data, machine: $*)"
+echo "built $(basename "$deb")"
+if command -v lintian >/dev/null 2>&1; then
+    lintian --pedantic "$deb" >"$scratch/log/lintian.log" 2>&1
+    grep '^[EW]: ' "$scratch/log/lintian.log" && fail "lintian reports errors or warnings on the arm64 package"
+fi
+took "dpkg-buildpackage -a arm64"
+
+if ! tree_run "$root" sh -c "cmake -S /src -B /build -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            --toolchain /src/tests/platforms/aarch64-linux-gnu.cmake && cmake --build /build --parallel $jobs" \
+        >"$scratch/log/suite-build.log" 2>&1; then
+    grep -B2 -A8 -m5 'error' "$scratch/log/suite-build.log" || tail -n 40 "$scratch/log/suite-build.log"
+    echo "FAIL the suite does not cross-build for arm64"
+    exit 1
+fi
+took "cross-building the suite"
+# CMake puts the emulator before each test program. The package and real-session checks build
+# and drive things of their own, and the checks that hand a program to valgrind, strace or a
+# compositor skip here, where those are not installed; so do the parts that need a child process
+# (tests/emulator.h).
+tree_run "$root" QT_QPA_PLATFORM=offscreen ctest --test-dir /build --output-on-failure --parallel "$jobs" \
+    --label-exclude 'package|session|system|fuzz' >"$scratch/log/suite.log" 2>&1 \
+    || { grep -A30 -- 'Failed\|\*\*\*' "$scratch/log/suite.log" | tail -n 60; fail "the offscreen suite on arm64"; }
+sed -n '/tests passed/,$p' "$scratch/log/suite.log"
+took "the offscreen suite under qemu"
+
+tree_run "$root" QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=/tmp qemu-aarch64-static -L / \
+    /build/tests/platforms/platform_render /renders >"$scratch/log/render.log" 2>&1 \
+    || { cat "$scratch/log/render.log"; fail "rendering on arm64"; }
+QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$scratch "$render" "$scratch/renders/amd64" >>"$scratch/log/render.log" 2>&1 \
+    || { cat "$scratch/log/render.log"; fail "rendering on this machine"; }
+mv "$root/renders" "$scratch/renders/arm64" || exit 1
+"$render" --compare "$scratch/renders/amd64" "$scratch/renders/arm64" \
+    || fail "the arm64 build draws otherwise than this machine's (renders in $scratch/renders)"
+took "rendering and comparing"
+
+# The package as apt installs it beside the arm64 libraries; its program must come up under the
+# emulator and stay up until it is stopped, saying nothing.
+cp "$deb" "$root/tmp/"
+apt_get install "/tmp/$(basename "$deb")"
+mkdir -p "$root/tmp/run" && chmod 700 "$root/tmp/run"
+tree_run "$root" QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=/tmp/run timeout -s TERM 15 \
+    qemu-aarch64-static -L / /usr/bin/$name >"$scratch/log/program.log" 2>&1
+status=$?
+[ $status -eq 124 ] || fail "the installed arm64 program ended by itself with status $status"
+grep -vx "This plugin does not support propagateSizeHints()" "$scratch/log/program.log" | grep . \
+    && fail "the installed arm64 program printed this"
+took "installing with apt and starting under qemu"
+echo "-- the whole check: $(($(date +%s) - started)) s"
+
+[ $failed -eq 0 ] && echo "arm64: cross-built, tested and drawn under qemu as on this machine, installed with apt"
+exit $failed

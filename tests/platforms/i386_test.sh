@@ -1,0 +1,206 @@
+#!/bin/sh
+# The quiz on a 32-bit PC, as a packager and a school would have it: in a Debian 12 i386 made by
+# debootstrap (i386 programs run natively here), builds the Debian package with dpkg-buildpackage,
+# builds and runs the offscreen test suite and renders every page and picture, which must match
+# this machine's 64-bit render pixel for pixel; then installs the package with apt into a fresh
+# i386 tree and, on an X server there, starts it and plays the flow test's full-marks attempt.
+# Usage: i386_test.sh SOURCE_DIR SCRATCH_DIR BASE_DIR RENDER, where BASE_DIR keeps the base trees
+# between runs and RENDER is this build's platform_render. Needs root; the mirror is the one this
+# machine's apt uses. Each step's time is printed.
+set -u
+source=$1 scratch=$2 bases=$3 render=$4
+here=$(dirname "$(realpath "$0")")
+. "$here/../desktop/debian_tree.sh"
+. "$here/../desktop/screen.sh"
+name=testirovanie1
+jobs=$(nproc)
+
+skip() { echo "SKIP: $*"; exit 77; }
+[ "$(id -u)" -eq 0 ] || skip "building in a Debian tree needs root"
+for tool in debootstrap chroot mount Xvfb xdotool import convert timeout; do
+    command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed (tools/setup --tests)"
+done
+mirror=$(debian_mirror)
+[ -n "$mirror" ] || skip "no Debian mirror in this machine's apt sources"
+
+failed=0
+fail() { echo "FAIL $*"; failed=1; }
+started=$(date +%s) step=$started
+took() { now=$(date +%s); echo "-- $1: $((now - step)) s"; step=$now; }
+
+build=$scratch/build fresh=$scratch/fresh
+cleanup() {
+    [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
+    tree_remove "$build"
+    tree_remove "$fresh"
+}
+trap cleanup EXIT
+mkdir -p "$scratch/archives" && tree_remove "$build" && tree_remove "$fresh" || exit 1
+rm -rf "$scratch/renders" "$scratch/log" && mkdir -p "$scratch/log" || exit 1
+
+# new_tree ROOT: a minbase tree whose apt keeps the packages it fetches in the scratch folder, so
+# the second tree and later runs fetch none of them again.
+new_tree() {
+    tree_make "$1" i386 "$bases/bookworm-i386-minbase.tar" "$mirror"
+    case $? in
+        0) ;;
+        2) skip "debootstrap could not make a Debian 12 i386 tree here" ;;
+        *) skip "cannot make or mount a Debian tree here" ;;
+    esac
+    tree_bind "$1" "$scratch/archives" /var/cache/apt/archives || exit 1
+    rm -f "$1/etc/apt/apt.conf.d/docker-clean" # a base made elsewhere may throw its packages away
+    tree_run "$1" apt-get update -qq >"$scratch/log/apt-update.log" 2>&1 \
+        || { tail "$scratch/log/apt-update.log"; skip "apt cannot reach $mirror"; }
+}
+# apt_get ROOT LOG ARGS...: an apt-get that stops the check when it fails.
+apt_get() {
+    tree=$1 log=$2
+    shift 2
+    tree_run "$tree" apt-get -y -q --no-install-recommends "$@" >>"$log" 2>&1 && return 0
+    tail -n 30 "$log"
+    echo "FAIL apt-get $*"
+    exit 1
+}
+
+new_tree "$build"
+took "an i386 tree"
+# The tree as committed or being edited, without anything built in it.
+mkdir -p "$build/src" && tar -C "$source" --exclude=./.git --exclude='./build*' --exclude='./obj-*' \
+    --exclude=./debian/.debhelper --exclude="./debian/$name" --exclude="./debian/$name-dbgsym" -cf - . \
+    | tar -C "$build/src" -xf - || exit 1
+# What debian/control asks for, and what the suite needs beyond it: GoogleTest, the fonts and Qt's
+# Russian strings the window is tested with, and Python for the checks written in it.
+apt_get "$build" "$scratch/log/apt.log" install build-essential
+apt_get "$build" "$scratch/log/apt.log" build-dep ./src
+apt_get "$build" "$scratch/log/apt.log" install libgtest-dev python3 fonts-liberation2 fonts-dejavu-core \
+    fontconfig qt6-translations-l10n
+took "the build's packages"
+
+if ! tree_run "$build" DEB_BUILD_OPTIONS="parallel=$jobs" sh -c 'cd /src && dpkg-buildpackage -us -uc -b' \
+        >"$scratch/log/dpkg-buildpackage.log" 2>&1; then
+    tail -n 40 "$scratch/log/dpkg-buildpackage.log"
+    echo "FAIL dpkg-buildpackage could not build the i386 package"
+    exit 1
+fi
+deb=$(ls "$build"/${name}_*_i386.deb 2>/dev/null | head -n 1)
+[ -n "$deb" ] || { ls "$build"; echo "FAIL no i386 package"; exit 1; }
+cp "$deb" "$scratch/" && deb=$scratch/$(basename "$deb")
+# An ELF file for a 32-bit little-endian x86: class 1, data 1, machine 3.
+dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/bin/$name >"$scratch/program" || exit 1
+set -- $(od -An -tu1 -j4 -N2 "$scratch/program") $(od -An -tu1 -j18 -N2 "$scratch/program")
+[ "$*" = "1 1 3 0" ] || fail "the packaged program is no 32-bit x86 program (ELF class, data, machine: $*)"
+echo "built $(basename "$deb")"
+# A distribution takes no package with errors or warnings, whatever its architecture.
+if command -v lintian >/dev/null 2>&1; then
+    lintian --pedantic "$deb" >"$scratch/log/lintian.log" 2>&1
+    grep '^[EW]: ' "$scratch/log/lintian.log" && fail "lintian reports errors or warnings on the i386 package"
+fi
+took "dpkg-buildpackage"
+
+if ! tree_run "$build" sh -c "cmake -S /src -B /build -DCMAKE_BUILD_TYPE=RelWithDebInfo && cmake --build /build --parallel $jobs" \
+        >"$scratch/log/suite-build.log" 2>&1; then
+    grep -B2 -A8 -m5 'error' "$scratch/log/suite-build.log" || tail -n 40 "$scratch/log/suite-build.log"
+    echo "FAIL the suite does not build for i386"
+    exit 1
+fi
+took "building the suite"
+# The package and real-session checks build and drive things of their own; offscreen, the rest.
+tree_run "$build" QT_QPA_PLATFORM=offscreen ctest --test-dir /build --output-on-failure --parallel "$jobs" \
+    --label-exclude 'package|session|system|fuzz' >"$scratch/log/suite.log" 2>&1 \
+    || { grep -A30 -- '--output-on-failure\|Failed\|\*\*\*' "$scratch/log/suite.log" | tail -n 60; fail "the offscreen suite on i386"; }
+sed -n '/tests passed/,/^$/p' "$scratch/log/suite.log"
+took "the offscreen suite"
+
+# Once more with AddressSanitizer and UndefinedBehaviorSanitizer, which see what a 32-bit size or
+# pointer does to the arithmetic.
+if ! tree_run "$build" sh -c "cmake -S /src -B /asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIZ_SANITIZE=ON && cmake --build /asan --parallel $jobs" \
+        >"$scratch/log/asan-build.log" 2>&1; then
+    grep -B2 -A8 -m5 'error' "$scratch/log/asan-build.log" || tail -n 40 "$scratch/log/asan-build.log"
+    echo "FAIL the suite does not build for i386 with the sanitizers"
+    exit 1
+fi
+took "building the suite with the sanitizers"
+tree_run "$build" QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir /asan --output-on-failure \
+    --parallel "$jobs" --label-exclude 'package|session|system|fuzz' >"$scratch/log/asan.log" 2>&1 \
+    || { grep -A30 -- 'Failed\|\*\*\*' "$scratch/log/asan.log" | tail -n 80; fail "the offscreen suite on i386 with the sanitizers"; }
+sed -n '/tests passed/,/^$/p' "$scratch/log/asan.log"
+took "the offscreen suite with the sanitizers"
+
+tree_run "$build" QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=/tmp /build/tests/platforms/platform_render /renders \
+    >"$scratch/log/render.log" 2>&1 || { cat "$scratch/log/render.log"; fail "rendering on i386"; }
+QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$scratch "$render" "$scratch/renders/amd64" >>"$scratch/log/render.log" 2>&1 \
+    || { cat "$scratch/log/render.log"; fail "rendering on this machine"; }
+mv "$build/renders" "$scratch/renders/i386" || exit 1
+"$render" --compare "$scratch/renders/amd64" "$scratch/renders/i386" \
+    || fail "the i386 build draws otherwise than this machine's (renders in $scratch/renders)"
+cp "$build/build/tests/window/flow_test" "$scratch/flow_test" || exit 1
+tree_remove "$build"
+took "rendering and comparing"
+
+# As a school would have it: the package from apt, into a fresh i386 system.
+new_tree "$fresh"
+cp "$deb" "$fresh/tmp/"
+apt_get "$fresh" "$scratch/log/install.log" install --install-recommends "/tmp/$(basename "$deb")"
+# The attempt below is the flow test's, which needs Qt's test library besides.
+apt_get "$fresh" "$scratch/log/install.log" install libqt6test6
+tree_run "$fresh" sh -c "command -v $name" | grep -qx "/usr/bin/$name" || fail "$name is not on PATH"
+took "installing with apt"
+
+# Xvfb picks a free display number itself and writes it out once it is ready.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" >"$scratch/log/xvfb.log" 2>&1 &
+xvfb=$!
+for _ in $(seq 300); do [ -s "$scratch/display" ] && break; sleep 0.1; done
+display=:$(cat "$scratch/display")
+[ "$display" != : ] || { cat "$scratch/log/xvfb.log"; echo "FAIL Xvfb did not start"; exit 1; }
+tree_bind "$fresh" /tmp/.X11-unix || exit 1
+mkdir -p "$fresh/tmp/x11" && chmod 700 "$fresh/tmp/x11"
+in_x() { tree_run "$fresh" DISPLAY="$display" XDG_RUNTIME_DIR=/tmp/x11 "$@"; }
+in_x "$name" >"$scratch/log/x11.log" 2>&1 &
+program=$!
+window=$(DISPLAY=$display timeout 60 xdotool search --sync --onlyvisible --name "^Тестирование №1\$" | head -n 1)
+if [ -n "$window" ]; then
+    DISPLAY=$display window_on_screen "$scratch/x11.png" import -display "$display" -window root "$scratch/x11.png" \
+        || fail "the installed program's window is not on the X screen"
+else
+    cat "$scratch/log/x11.log"
+    fail "no window of the installed program came up on the X server"
+fi
+kill $program 2>/dev/null
+wait $program 2>/dev/null
+grep -v "propagateSizeHints" "$scratch/log/x11.log" | grep . && fail "the installed program printed on X11"
+
+# The whole attempt, with the libraries apt brought in, on the X server.
+cp "$scratch/flow_test" "$fresh/tmp/flow_test"
+in_x QT_QPA_PLATFORM=xcb /tmp/flow_test everythingRight >"$scratch/log/attempt.log" 2>&1 \
+    || { cat "$scratch/log/attempt.log"; fail "the full-marks attempt on X11 in a fresh i386 system"; }
+grep -E '^(PASS|FAIL|Totals)' "$scratch/log/attempt.log"
+took "the window and a full-marks attempt on X11"
+
+# And as a pupil takes it: the installed program in a real session (tests/session), driven by
+# xdotool and read back over its accessibility bus. The session bus's socket and XDG_RUNTIME_DIR,
+# where the accessibility bus has its own, are mounted at the same paths in the tree.
+session=$source/tests/session/session_test.py
+if [ -x /usr/bin/python3 ] && /usr/bin/python3 -c 'import pyatspi' 2>/dev/null \
+        && command -v openbox >/dev/null && command -v dbus-run-session >/dev/null; then
+    cat >"$scratch/installed" <<END
+#!/bin/sh
+bus=\${DBUS_SESSION_BUS_ADDRESS#unix:path=}
+bus=\${bus%%,*}
+if [ -S "\$bus" ]; then
+    mkdir -p "$fresh\$(dirname "\$bus")" && touch "$fresh\$bus" && mount --bind "\$bus" "$fresh\$bus" || exit 1
+fi
+mkdir -p "$fresh\$XDG_RUNTIME_DIR" && mount --bind "\$XDG_RUNTIME_DIR" "$fresh\$XDG_RUNTIME_DIR" || exit 1
+exec chroot "$fresh" /usr/bin/env PATH=/usr/bin:/bin LANG=C.UTF-8 /usr/bin/$name
+END
+    chmod +x "$scratch/installed"
+    /usr/bin/python3 "$session" "$scratch/installed" attempts --attempts 1 --load 0 >"$scratch/log/session.log" 2>&1 \
+        || fail "the installed program in a real session"
+    cat "$scratch/log/session.log"
+    took "a full-marks attempt in a real session"
+else
+    echo "no real-session attempt: it needs python3-pyatspi, openbox and dbus-run-session (tools/setup --tests)"
+fi
+echo "-- the whole check: $(($(date +%s) - started)) s"
+
+[ $failed -eq 0 ] && echo "i386: packaged, tested, drawn as on this machine, installed with apt and scored in full"
+exit $failed
