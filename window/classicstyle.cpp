@@ -3,6 +3,7 @@
 #include "imagebands.h"
 
 #include <QPainter>
+#include <qdrawutil.h>
 #include <QStyleOption>
 #include <QWidget>
 
@@ -77,8 +78,14 @@ ClassicStyle::ClassicStyle(QStyle *base) : QProxyStyle(base) {}
 void ClassicStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option,
                                  QPainter *painter, const QWidget *widget) const
 {
+    // The tab row scrolls by whole tabs: the left-most one is never torn, and shows its edge.
+    if (element == PE_IndicatorTabTearLeft)
+        return;
     const Draw draw = [&](const QStyleOption &at, QPainter *p) {
-        QProxyStyle::drawPrimitive(element, &at, p, widget);
+        if (element == PE_FrameLineEdit && (at.state & State_Sunken))
+            drawSunkenEdge(at, p);
+        else
+            QProxyStyle::drawPrimitive(element, &at, p, widget);
     };
     bool drawn = false;
     if (element == PE_IndicatorRadioButton) // round: its corners show the button's background
@@ -90,7 +97,14 @@ void ClassicStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *o
     else if (element == PE_FrameLineEdit) // four poly-lines at every paint otherwise
         drawn = drawKept<QStyleOptionFrame>(element, option, painter, widget, Cover::Ring, draw);
     if (!drawn)
-        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        draw(*option, painter);
+}
+
+// The classic sunken edge of an entry box: its inner bottom and right line is the light 3-D grey,
+// where the Windows style puts the background colour.
+void ClassicStyle::drawSunkenEdge(const QStyleOption &option, QPainter *painter)
+{
+    qDrawWinPanel(painter, option.rect, option.palette, true);
 }
 
 void ClassicStyle::drawControl(ControlElement element, const QStyleOption *option,

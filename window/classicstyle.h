@@ -35,6 +35,8 @@ private:
     };
     using Draw = std::function<void(const QStyleOption &, QPainter *)>;
 
+    static void drawSunkenEdge(const QStyleOption &option, QPainter *painter);
+
     template<typename Option>
     bool drawKept(int part, const QStyleOption *option, QPainter *painter, const QWidget *widget,
                   Cover cover, const Draw &draw) const;

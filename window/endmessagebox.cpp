@@ -5,6 +5,47 @@
 #include <QScreen>
 #include <QWindow>
 
+#ifdef QUIZ_HAVE_XCB
+#include <QGuiApplication>
+#include <xcb/xcb.h>
+#endif
+
+namespace {
+
+// Qt asks X window managers to offer resizing and resize handles on any framed window, even one
+// of fixed size; a fixed dialog frame offers moving and closing only, with a title and a system
+// menu. Written after Qt's own hints and before the window is mapped, when managers read them.
+void askForFixedDialogFrame(QWindow *window)
+{
+#ifdef QUIZ_HAVE_XCB
+    if (!window || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return;
+    static constexpr char name[] = "_MOTIF_WM_HINTS";
+    const auto reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, false, sizeof name - 1, name), nullptr);
+    if (!reply)
+        return;
+    const xcb_atom_t atom = reply->atom;
+    free(reply);
+    enum : quint32 { functionsGiven = 1, decorationsGiven = 2 };
+    enum : quint32 { move = 4, close = 32 };
+    enum : quint32 { border = 2, title = 8, systemMenu = 16 };
+    const quint32 hints[5] = {functionsGiven | decorationsGiven, move | close,
+                              border | title | systemMenu, 0, 0};
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), atom,
+                        atom, 32, 5, hints);
+    xcb_flush(connection);
+#else
+    Q_UNUSED(window);
+#endif
+}
+
+} // namespace
+
 EndMessageBox::EndMessageBox(const QString &title, const QString &text, QWidget *parent)
     : QMessageBox(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent)
 {
@@ -22,6 +63,7 @@ EndMessageBox::EndMessageBox(const QString &title, const QString &text, QWidget 
 void EndMessageBox::showEvent(QShowEvent *event)
 {
     QMessageBox::showEvent(event); // sizes the box
+    askForFixedDialogFrame(windowHandle());
     centre();
 }
 

@@ -21,6 +21,13 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
+
+// The screen's and the window's own pixels, for a window placed on a scaled screen.
+#include <qpa/qplatformscreen.h>
+#include <qpa/qplatformwindow.h>
+
+#include <cmath>
 
 namespace {
 
@@ -380,12 +387,33 @@ QPushButton *TForm1::defaultButton() const
 void TForm1::keyPressEvent(QKeyEvent *event)
 {
     if (ConfirmButton::isDefaultKey(event)) {
+        // Enter held down repeats: it pressed the button once already, and would press every
+        // page's in turn.
+        if (isRepeatedEnter(event))
+            return;
         if (QPushButton *button = defaultButton()) {
             button->click();
             return;
         }
     }
     QWidget::keyPressEvent(event);
+}
+
+void TForm1::keyReleaseEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        m_enterRepeatAt = event->timestamp() > m_enterPressed ? event->timestamp() : 0;
+    QWidget::keyReleaseEvent(event);
+}
+
+// X repeats a held key as a release and a press at the same moment, some time after the key went
+// down. Qt marks such a press as repeated only when it finds it already queued behind the release,
+// which it often is not (with a screen reader's bridge, events come back one by one).
+bool TForm1::isRepeatedEnter(const QKeyEvent *event)
+{
+    const bool repeated = event->isAutoRepeat() || (m_enterRepeatAt != 0 && event->timestamp() == m_enterRepeatAt);
+    m_enterPressed = event->timestamp();
+    return repeated;
 }
 
 // The designed bounds include the frame, which the window manager only adds once the window is
@@ -398,8 +426,62 @@ void TForm1::fitFrame()
     if (frame.width() <= 0 && frame.height() <= 0)
         return; // no frame known yet (or none at all): the client size stands
     m_frameFitted = true;
+    if (placeInsideAvailableArea())
+        return;
     resize(designedOuterSize - frame);
     move(designedPosition);
+}
+
+// A dense screen can be too small for the designed place, or even for the window: then the
+// window moves in, and what does not fit is reached through its scroll bars. Worked out in the
+// screen's own pixels, since a scaled frame and area do not fall on whole logical pixels.
+// Returns false where the designed place fits.
+bool TForm1::placeInsideAvailableArea()
+{
+    QScreen *where = screen();
+    QPlatformScreen *nativeScreen = where ? where->handle() : nullptr;
+    QPlatformWindow *nativeWindow = windowHandle() ? windowHandle()->handle() : nullptr;
+    if (!nativeScreen || !nativeWindow)
+        return false;
+    const qreal scale = windowHandle()->devicePixelRatio() / nativeWindow->devicePixelRatio();
+    const QPointF logicalOrigin = where->geometry().topLeft();
+    const QPointF nativeOrigin = nativeScreen->geometry().topLeft();
+    const QRect area = nativeScreen->availableGeometry();
+    const QSize outer = (QSizeF(designedOuterSize) * scale).toSize();
+    QPoint at = (nativeOrigin + (QPointF(designedPosition) - logicalOrigin) * scale).toPoint();
+    if (area.isEmpty() || area.contains(QRect(at, outer)))
+        return false;
+    const QSize size = outer.boundedTo(area.size());
+    at.setX(qBound(area.left(), at.x(), area.right() + 1 - size.width()));
+    at.setY(qBound(area.top(), at.y(), area.bottom() + 1 - size.height()));
+
+    const QMargins frame = nativeWindow->frameMargins();
+    const QPointF from = nativeOrigin - QPointF(frame.left(), frame.top());
+    // The client's logical place and size on one axis: of the two logical places next to its
+    // place in pixels, one that the scaling rounds to where the frame stays inside the area; where
+    // neither does, a logical pixel less.
+    const auto logicalSpan = [scale](qreal native, qreal lowest, qreal end, int frames, int pixels) {
+        for (int length = int(pixels / scale); length > 0; --length) {
+            const qreal highest = end - frames - std::round(length * scale);
+            const qreal exact = native / scale;
+            for (const qreal candidate : {std::ceil(exact - 1e-9), std::floor(exact + 1e-9)}) {
+                const qreal rounded = std::round(candidate * scale);
+                if (rounded >= lowest && rounded <= highest)
+                    return std::pair(int(candidate), length);
+            }
+        }
+        return std::pair(int(native / scale), int(pixels / scale));
+    };
+    const QSize client = size.shrunkBy(frame);
+    const QPointF native = QPointF(at) - from;
+    const QPointF lowest = QPointF(area.topLeft()) - from;
+    const QPointF end = QPointF(area.bottomRight() + QPoint(1, 1)) - from;
+    const auto [x, width] = logicalSpan(native.x(), lowest.x(), end.x(),
+                                        frame.left() + frame.right(), client.width());
+    const auto [y, height] = logicalSpan(native.y(), lowest.y(), end.y(),
+                                         frame.top() + frame.bottom(), client.height());
+    setGeometry(x + int(logicalOrigin.x()), y + int(logicalOrigin.y()), width, height);
+    return true;
 }
 
 void TForm1::showEvent(QShowEvent *event)

@@ -1,6 +1,9 @@
 #include "applicationtitle.h"
 #include "classiclook.h"
 #include "form1.h"
+#ifdef QUIZ_TRACE_INPUT
+#include "inputtrace.h"
+#endif
 #include "programicon.h"
 #include "qttranslation.h"
 #include "score.h"
@@ -14,6 +17,9 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("ru.shkola.testirovanie1"));
     installQtTranslation(app);
     setUpClassicLook(app);
+#ifdef QUIZ_TRACE_INPUT
+    installInputTrace(app);
+#endif
     app.setWindowIcon(programIcon());
 
     quiz::Score score;

@@ -5,20 +5,41 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTabBar>
+#include <QToolButton>
+
+// The tab row's scroll offset and arrows, which QTabBar keeps to itself.
+#include <QtWidgets/private/qtabbar_p.h>
 
 namespace {
 
 // A click on the tab row focuses it, as the classic tab control does; Qt's tab bar takes the
 // focus only from the Tab key. A click that takes the focus away from a control of the page
 // being left is the exception: the page change hands the focus on instead.
+//
+// The row scrolls by whole tabs, as the classic one does: its left-most visible tab is always
+// whole, the selected tab is brought in with as little scrolling as it needs, and the arrows move
+// the row by one tab without selecting any. Qt scrolls by pixels, so that the selected tab ends at
+// the arrows and the one before it is cut; its offset is set here instead, each time Qt may have
+// set its own.
 class TabRow : public QTabBar
 {
 public:
-    explicit TabRow(QWidget *parent) : QTabBar(parent) {}
+    explicit TabRow(QWidget *parent) : QTabBar(parent)
+    {
+        connect(this, &QTabBar::currentChanged, this, [this] {
+            bringCurrentIn();
+            applyOffset();
+        });
+        for (QToolButton *arrow : {d()->leftB, d()->rightB}) {
+            disconnect(arrow, nullptr, this, nullptr);
+            connect(arrow, &QToolButton::clicked, this, [this, arrow] { scrollBy(arrow == d()->leftB ? -1 : 1); });
+        }
+    }
 
 protected:
     void mousePressEvent(QMouseEvent *event) override
     {
+        applyOffset();
         const int pressed = tabAt(event->position().toPoint());
         const QWidget *page = static_cast<QTabWidget *>(parentWidget())->currentWidget();
         const bool leavesFocusedPage =
@@ -28,6 +49,91 @@ protected:
             !leavesFocusedPage)
             setFocus(Qt::MouseFocusReason);
     }
+
+    // The classic tab control ignores the wheel: a pupil scrolling over the tabs stays on the page.
+    void wheelEvent(QWheelEvent *event) override { event->accept(); }
+
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QTabBar::resizeEvent(event);
+        bringCurrentIn();
+        applyOffset();
+    }
+
+    void showEvent(QShowEvent *event) override
+    {
+        QTabBar::showEvent(event);
+        bringCurrentIn();
+        applyOffset();
+    }
+
+    void tabLayoutChange() override
+    {
+        QTabBar::tabLayoutChange();
+        bringCurrentIn();
+    }
+
+    void paintEvent(QPaintEvent *event) override
+    {
+        applyOffset();
+        QTabBar::paintEvent(event);
+    }
+
+private:
+    QTabBarPrivate *d() const
+    {
+        return static_cast<QTabBarPrivate *>(QObjectPrivate::get(const_cast<TabRow *>(this)));
+    }
+
+    bool scrolls() const { return d()->leftB && d()->leftB->isVisible(); }
+    // Where tab `i` starts and ends in the unscrolled row.
+    int start(int i) const { return tabRect(i).left() + d()->scrollOffset; }
+    int end(int i) const { return tabRect(i).right() + 1 + d()->scrollOffset; }
+    // The room left of the arrows.
+    int room() const { return qMin(d()->leftB->x(), d()->rightB->x()); }
+    bool lastIsWhole() const { return end(count() - 1) - start(m_first) <= room(); }
+
+    void bringCurrentIn()
+    {
+        const int current = currentIndex();
+        if (!scrolls() || current < 0) {
+            m_first = 0;
+            return;
+        }
+        m_first = qBound(0, m_first, count() - 1);
+        if (current < m_first)
+            m_first = current;
+        while (m_first < current && end(current) - start(m_first) > room())
+            ++m_first;
+    }
+
+    void scrollBy(int tabs)
+    {
+        if (!scrolls())
+            return;
+        if (tabs < 0 && m_first > 0)
+            --m_first;
+        else if (tabs > 0 && !lastIsWhole())
+            ++m_first;
+        applyOffset();
+    }
+
+    void applyOffset()
+    {
+        if (!scrolls()) {
+            m_first = 0;
+            return;
+        }
+        const int offset = start(m_first);
+        d()->leftB->setEnabled(m_first > 0);
+        d()->rightB->setEnabled(!lastIsWhole());
+        if (d()->scrollOffset != offset) {
+            d()->scrollOffset = offset;
+            update();
+        }
+    }
+
+    int m_first = 0; // the left-most visible tab
 };
 
 } // namespace

@@ -8,6 +8,8 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+#include <cmath>
+
 namespace {
 
 // An option reacts to a click anywhere in its box, as the classic option button does.
@@ -32,6 +34,27 @@ protected:
             return;
         painter.drawControl(QStyle::CE_RadioButton, option);
         m_look.keep(painter, this, event, std::move(key));
+        redrawGroupFrame(painter);
+    }
+
+    // At a scale where the option's right edge falls inside a device pixel, the option's fill
+    // takes that pixel from the group's frame, which was painted before it: the frame's inner
+    // line would be thinner beside the options than between them. The frame is drawn again there.
+    void redrawGroupFrame(QPainter &painter) const
+    {
+        const auto *group = qobject_cast<const QGroupBox *>(parentWidget());
+        const qreal right = (x() + width()) * devicePixelRatioF();
+        if (!group || std::abs(right - std::round(right)) < 1e-6)
+            return;
+        QStyleOptionGroupBox frame;
+        frame.initFrom(group);
+        frame.lineWidth = 1;
+        frame.subControls = QStyle::SC_GroupBoxFrame;
+        frame.features = group->isFlat() ? QStyleOptionFrame::Flat : QStyleOptionFrame::None;
+        painter.save();
+        painter.translate(-pos());
+        style()->drawComplexControl(QStyle::CC_GroupBox, &frame, &painter, group);
+        painter.restore();
     }
 
     void hideEvent(QHideEvent *event) override

@@ -41,7 +41,8 @@ field() { dpkg-deb -f "$deb" "$1"; }
 case $(field Maintainer) in *example.org*|"") fail "placeholder maintainer: $(field Maintainer)" ;; esac
 # Each relation as its bare name, one a line.
 names() { field "$1" | tr ',' '\n' | sed 's/^ *//; s/ .*//'; }
-for need in libqt6widgets6 libqt6gui6 libqt6core6 libjpeg62-turbo libc6 fonts-liberation2 fonts-dejavu-core; do
+# The tab row uses Qt's private tab bar, whose layout only this Qt release keeps.
+for need in libqt6widgets6 libqt6gui6 libqt6core6 qt6-base-abi libjpeg62-turbo libc6 fonts-liberation2 fonts-dejavu-core; do
     names Depends | grep -qx "$need" || fail "Depends lacks $need: $(field Depends)"
 done
 for want in qt6-wayland qt6-translations-l10n; do

@@ -79,9 +79,10 @@ def centre(node):
 
 
 class Display:
-    """Xvfb with openbox, a Russian keyboard layout, and the tools that act on them."""
+    """Xvfb with a window manager (openbox unless told), a Russian keyboard layout, and the tools
+    that act on them."""
 
-    def __init__(self, layout="ru", existing=None):
+    def __init__(self, layout="ru", existing=None, wm="openbox"):
         if existing:  # a display another process set up
             self.name, self.xvfb, self.wm = existing, None, None
             self.env = dict(os.environ, DISPLAY=self.name)
@@ -96,11 +97,12 @@ class Display:
         self.name = f":{number}"
         self.env = dict(os.environ, DISPLAY=self.name)
         self.run("setxkbmap", "-layout", layout)
-        self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+        command = ["openbox", "--sm-disable"] if wm == "openbox" else [wm]
+        self.wm = subprocess.Popen(command, env=self.env,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         if not wait_for(lambda: b"_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.output(
                 "xprop", "-root", "_NET_SUPPORTING_WM_CHECK"), 10):
-            raise RuntimeError("openbox did not start")
+            raise RuntimeError(f"{wm} did not start")
 
     def close(self):
         for process in (self.wm, self.xvfb):
@@ -171,6 +173,14 @@ class Display:
     def prop(self, window, name):
         return self.output("xprop", "-id", str(window), name).decode()
 
+    def active_window(self):
+        """The window the window manager has made active, or None."""
+        out = self.output("xprop", "-root", "_NET_ACTIVE_WINDOW").decode()
+        try:
+            return int(out.split("#")[1].split(",")[0], 16)
+        except (IndexError, ValueError):
+            return None
+
 
 class Picture:
     def __init__(self, width, height, pixels):
@@ -213,6 +223,23 @@ class Quiz:
         wait_for(lambda: self.display.frame_extents(self.window), 10)
         wait_for(lambda: has_state(self.frame, pyatspi.STATE_ACTIVE), 10)
         pump(0.2)
+        self.keep_active()
+
+    def keep_active(self, seconds=10.0):
+        """Waits until the window manager has kept the window active for a moment. Under load
+        openbox now and then takes the focus away again just after the window was first activated,
+        and then passes on no click or key to it until a later click: the pupil's first inputs
+        never reach the program (its input trace shows none). That is the window manager's doing;
+        a test activates the window again rather than lose its first inputs."""
+        end = time.monotonic() + seconds
+        steady = 0
+        while time.monotonic() < end and steady < 3:
+            if self.display.active_window() == self.window:
+                steady += 1
+            else:
+                steady = 0
+                self.display.run("xdotool", "windowactivate", "--sync", str(self.window))
+            pump(0.1)
 
     def _find_app(self):
         desktop = pyatspi.Registry.getDesktop(0)

@@ -2,7 +2,7 @@
 """The quiz as a pupil meets it: the real program in an X session with a window manager, driven
 by mouse clicks and typing, read back through its accessibility tree and the screen's pixels.
 
-Usage: session_test.py PROGRAM focus|screen|attempts [--attempts N] [--load N]
+Usage: session_test.py PROGRAM focus|screen|pupil|frames|attempts [--attempts N] [--load N]
 It runs itself on a session bus and an accessibility bus of its own."""
 
 import argparse
@@ -204,7 +204,7 @@ def attempts(display, program, count, load, type_delay):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("program")
-    parser.add_argument("scenario", choices=["focus", "screen", "attempts", "attempt"])
+    parser.add_argument("scenario", choices=["focus", "screen", "pupil", "frames", "attempts", "attempt"])
     parser.add_argument("--display", help="for one attempt: the display the parent set up")
     parser.add_argument("--keyboard", action="store_true", help="for one attempt: by keyboard")
     parser.add_argument("--attempts", type=int, default=10)
@@ -213,6 +213,14 @@ def main():
     parser.add_argument("--type-delay", type=int, default=40, help="milliseconds between typed keys")
     args = parser.parse_args()
     need("Xvfb", "openbox", "xdotool", "setxkbmap", "xprop", "xwininfo", "import")
+    if args.scenario == "frames":
+        need("icewm")
+        import pupil_cases
+        try:
+            pupil_cases.run_frames(args.program, check)
+        except Lost as lost:
+            check(False, f"lost input: {lost}")
+        return report()
 
     display = Display(existing=args.display)
     try:
@@ -223,6 +231,9 @@ def main():
         elif args.scenario == "focus":
             import focus_cases
             focus_cases.run(display, args.program, check)
+        elif args.scenario == "pupil":
+            import pupil_cases
+            pupil_cases.run(display, args.program, check)
         else:
             import screen_cases
             screen_cases.run(display, args.program, check)
@@ -230,6 +241,10 @@ def main():
         check(False, f"lost input: {lost}")
     finally:
         display.close()
+    return report()
+
+
+def report():
     if failures:
         print(f"{len(failures)} check(s) failed")
         return 1

@@ -115,12 +115,46 @@ private slots:
         widget.setBackgroundRole(QPalette::Window);
         widget.setAutoFillBackground(true);
 
-        const auto draw = [&](QStyle &style) {
-            return drawn(style, Part(part), QStyle::State(state), at, scale, QImage::Format(format), &widget);
+        // The Windows style draws an entry box's inner bottom and right line in the background
+        // colour; the classic edge draws it in the light 3-D grey.
+        QRadioButton reference;
+        QPalette referencePalette = palette;
+        if (part == EntryFrame)
+            for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+                referencePalette.setColor(group, QPalette::Window, palette.color(group, QPalette::Midlight));
+        reference.setPalette(referencePalette);
+        reference.setBackgroundRole(QPalette::Window);
+        reference.setAutoFillBackground(true);
+
+        const auto draw = [&](QStyle &style, QWidget *on) {
+            return drawn(style, Part(part), QStyle::State(state), at, scale, QImage::Format(format), on);
         };
-        const QImage expected = draw(*windows);
-        QCOMPARE(draw(classic), expected); // drawn and kept
-        QCOMPARE(draw(classic), expected); // put back
+        const QImage expected = draw(*windows, &reference);
+        QCOMPARE(draw(classic, &widget), expected); // drawn and kept
+        QCOMPARE(draw(classic, &widget), expected); // put back
+    }
+
+    // The classic sunken edge: dark grey and black at the top and left, white and the light 3-D
+    // grey at the bottom and right; none of it in the colour around the box.
+    void entryEdgeIsTheClassicSunkenOne()
+    {
+        ClassicStyle classic(QStyleFactory::create(QStringLiteral("Windows")));
+        QRadioButton widget;
+        QPalette palette = classic.standardPalette();
+        palette.setColor(QPalette::Window, QColor(166, 202, 240));
+        widget.setPalette(palette);
+        const QImage image = drawn(classic, EntryFrame, QStyle::State_Enabled, QPoint(0, 0), 1.0,
+                                   QImage::Format_RGB32, &widget);
+        QVERIFY(palette.color(QPalette::Midlight) != palette.color(QPalette::Window));
+        // the box is 91 x 27 at 3, 2
+        const struct { QPoint at; QPalette::ColorRole role; } lines[] = {
+            {{3 + 45, 2}, QPalette::Dark},        {{3 + 45, 3}, QPalette::Shadow},
+            {{3, 2 + 13}, QPalette::Dark},        {{4, 2 + 13}, QPalette::Shadow},
+            {{3 + 45, 2 + 26}, QPalette::Light},  {{3 + 45, 2 + 25}, QPalette::Midlight},
+            {{3 + 90, 2 + 13}, QPalette::Light},  {{3 + 89, 2 + 13}, QPalette::Midlight},
+        };
+        for (const auto &line : lines)
+            QCOMPARE(image.pixelColor(line.at), palette.color(line.role));
     }
 };
 
