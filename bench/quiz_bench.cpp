@@ -352,11 +352,13 @@ int main(int argc, char *argv[])
                          + std::to_string(size.height()) + "), speed",
                      format("%.3f ms", ours), format("%.3f ms", qt), format("%.2fx", qt / ours),
                      ">= 0.9x", verdict(qt / ours >= 0.9));
+        // A tenth of a millisecond moves by more than the limit from run to run on a shared machine:
+        // the limit is held in instructions (jpeg_instructions), the time is shown beside it.
         const double limit = results["jpeg_libjpeg/" + label];
         if (!std::isnan(ours) && !std::isnan(limit))
             printRow("JPEG decode, " + label + ", time against a minimal libjpeg loop", format("%.3f ms", ours),
-                     format("%.3f ms", limit), format("%.2fx", ours / limit), "<= 1.05x",
-                     verdict(ours / limit <= 1.05));
+                     format("%.3f ms", limit), format("%.2fx", ours / limit), "none set (held in instructions)",
+                     "-");
     }
     const double pasted = results["million_pasted/quiz"], barePasted = results["million_pasted/bare"];
     if (!std::isnan(pasted))

@@ -41,12 +41,15 @@ field() { dpkg-deb -f "$deb" "$1"; }
 case $(field Maintainer) in *example.org*|"") fail "placeholder maintainer: $(field Maintainer)" ;; esac
 # Each relation as its bare name, one a line.
 names() { field "$1" | tr ',' '\n' | sed 's/^ *//; s/ .*//'; }
-for need in libqt6widgets6 libqt6gui6 libqt6core6 libjpeg62-turbo libc6 fonts-liberation2 fonts-dejavu-core; do
+# Wayland's platform plugin is a package of its own, which nothing else the program needs brings in.
+for need in libqt6widgets6 libqt6gui6 libqt6core6 libjpeg62-turbo libc6 fonts-liberation2 fonts-dejavu-core \
+        qt6-wayland; do
     names Depends | grep -qx "$need" || fail "Depends lacks $need: $(field Depends)"
 done
-for want in qt6-wayland qt6-translations-l10n; do
-    names Recommends | grep -qx "$want" || fail "Recommends lacks $want: $(field Recommends)"
-done
+# Qt's Russian strings are built in, so the translations package is neither needed nor recommended;
+# the source they came from is named.
+names Recommends | grep -qx qt6-translations-l10n && fail "Recommends the translations it carries: $(field Recommends)"
+names Built-Using | grep -qx qt6-translations || fail "Built-Using lacks qt6-translations: $(field Built-Using)"
 
 # The files, without directories: the program, its desktop integration and its documents.
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort >"$scratch/files"
