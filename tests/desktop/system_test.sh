@@ -118,11 +118,13 @@ grep -v "propagateSizeHints" "$scratch/x11.log" | grep . && fail "the program pr
 
 # The entry box's context menu, read back as a screen reader reads it: the session bus and the
 # accessibility bus it starts put their sockets in the short runtime folder, which the tree shares.
-run=$(mktemp -d /tmp/quiz-system.XXXXXX) && chmod 700 "$run" && bind "$run" || exit 1
+run=$(mktemp -d /tmp/quiz-system.XXXXXX) && chmod 700 "$run" && bind "$run" \
+    || { echo "FAIL no runtime folder shared with the tree"; exit 1; }
 XDG_RUNTIME_DIR=$run dbus-daemon --session --nofork --nopidfile --address="unix:path=$run/bus" \
     >"$scratch/dbus.log" 2>&1 &
 bus=$!
 for _ in $(seq 100); do [ -S "$run/bus" ] && break; sleep 0.1; done
+[ -S "$run/bus" ] || { cat "$scratch/dbus.log"; fail "the session bus did not start"; }
 DBUS_SESSION_BUS_ADDRESS=unix:path=$run/bus XDG_RUNTIME_DIR=$run /usr/bin/python3 "$here/contextmenu_check.py" \
     chroot "$root" env -i PATH=/usr/bin:/bin LANG=C.UTF-8 DISPLAY="$display" XDG_RUNTIME_DIR="$run" \
     DBUS_SESSION_BUS_ADDRESS="unix:path=$run/bus" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$name" \
@@ -134,7 +136,7 @@ unset DISPLAY
 # On a Wayland-only desktop: the compositor runs here, the program in the tree, and the socket
 # folder is a fresh one in the short runtime folder, at the same path for both.
 desktop=$root/usr/share/applications/$id.desktop
-mkdir "$run/wayland" || exit 1
+mkdir "$run/wayland" || { echo "FAIL no runtime folder for the Wayland desktop"; exit 1; }
 QUIZ_WAYLAND_RUNTIME=$run/wayland "$here/wayland_test.sh" "$scratch/wayland" "$desktop" \
     chroot "$root" env XDG_RUNTIME_DIR="$run/wayland" "/usr/bin/$name" || fail "the installed program on Wayland"
 
