@@ -15,8 +15,10 @@ done
 failed=0
 fail() { echo "FAIL $*"; failed=1; }
 
-rm -rf "$scratch" && mkdir -p "$scratch/src" "$scratch/root" "$scratch/run" || exit 1
-chmod 700 "$scratch/run"
+rm -rf "$scratch" && mkdir -p "$scratch/src" "$scratch/root" || exit 1
+# The program's runtime folder, short wherever SCRATCH_DIR is, as a desktop session gives it.
+run=$(mktemp -d /tmp/quiz-package.XXXXXX) || exit 1
+trap 'rm -rf "$run"' EXIT
 # The tree as committed or being edited, without anything built in it.
 tar -C "$source" --exclude=./.git --exclude='./build*' --exclude='./obj-*' --exclude=./debian/.debhelper \
     --exclude="./debian/$name" --exclude="./debian/$name-dbgsym" -cf - . | tar -C "$scratch/src" -xf - || exit 1
@@ -92,7 +94,7 @@ palette=$(( ($1 << 24) | ($2 << 16) | ($3 << 8) | $4 ))
     && [ $palette -le 48 ] || fail "the 32x32 icon's palette holds more than 16 colours ($palette bytes)"
 
 # The unpacked program must come up and stay up until it is stopped, saying nothing.
-XDG_RUNTIME_DIR=$scratch/run QT_QPA_PLATFORM=offscreen timeout -s TERM 2 "$root/usr/bin/$name" \
+XDG_RUNTIME_DIR=$run QT_QPA_PLATFORM=offscreen timeout -s TERM 2 "$root/usr/bin/$name" \
     >"$scratch/stdout" 2>"$scratch/stderr"
 status=$?
 [ $status -eq 124 ] || fail "the installed program ended by itself with status $status"
