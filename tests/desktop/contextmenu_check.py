@@ -47,7 +47,7 @@ def entries_of(menu):
 def run(process):
     app = wait_for(lambda: application(process.pid), 60)
     if not app:
-        print("FAIL the program did not show up on the accessibility bus")
+        print(f"FAIL the program did not show up on the accessibility bus (exit status: {process.poll()})")
         return 1
     tabs = wait_for(lambda: len(by_role(app, pyatspi.ROLE_PAGE_TAB)) == 10 and by_role(app, pyatspi.ROLE_PAGE_TAB), 20)
     if not tabs:
@@ -56,12 +56,12 @@ def run(process):
     # The tabs report their place once the window is mapped.
     wait_for(lambda: tabs[1].queryComponent().getExtents(pyatspi.DESKTOP_COORDS).width > 0, 20)
     click(*centre(tabs[1]), 1)
-    pages = by_role(app, pyatspi.ROLE_LAYERED_PANE)[0]
-    page2 = pages.getChildAtIndex(1)
-    if not wait_for(lambda: page2.getState().contains(pyatspi.STATE_SHOWING), 10):
-        print("FAIL page 2 did not come to the front")
+    # Page 2's entry box is the one entry box on screen once its page is in front.
+    shown = wait_for(lambda: [n for n in by_role(app, pyatspi.ROLE_TEXT) if n.getState().contains(pyatspi.STATE_SHOWING)], 10)
+    if not shown or len(shown) != 1:
+        print(f"FAIL page 2 with its one entry box did not come to the front: {shown}")
         return 1
-    entry = by_role(page2, pyatspi.ROLE_TEXT)[0]
+    entry = shown[0]
     # Qt lists no popup among the program's windows: the menu is reached, as a screen reader
     # reaches it, through its first entry taking the focus.
     focused = []
