@@ -113,7 +113,8 @@ class Orca:
     def __init__(self, display):
         self.log = os.path.join(os.environ["HOME"], "orca-debug.log")
         # Orca writes its log through a buffer of some kilobytes, so what it said would show only
-        # steps later; it is started with that one file written line by line.
+        # steps later; it is started with that one file written line by line. Not with --replace,
+        # which would end every other Orca of the user, on any display.
         start = ("import builtins, runpy, sys\n"
                  "log = sys.argv[1]\n"
                  "plain = builtins.open\n"
@@ -123,10 +124,18 @@ class Orca:
                  "    return plain(file, mode, buffering, *args, **kwargs)\n"
                  "builtins.open = line_by_line\n"
                  "orca = sys.argv[2]\n"
-                 "sys.argv = [orca, '--replace', '--debug-file=' + log]\n"
+                 "sys.argv = [orca, '--debug-file=' + log]\n"
                  "runpy.run_path(orca, run_name='__main__')\n")
+        # Orca will not start beside another Orca of the user, even one on another display and
+        # buses (a pupil's own, or another test's): it asks pgrep, which here finds none.
+        shims = os.path.join(os.environ["HOME"], "bin")
+        os.makedirs(shims, exist_ok=True)
+        with open(os.path.join(shims, "pgrep"), "w") as f:
+            f.write("#!/bin/sh\nexit 1\n")
+        os.chmod(os.path.join(shims, "pgrep"), 0o755)
+        env = dict(display.env, PATH=shims + os.pathsep + display.env.get("PATH", ""))
         self.process = subprocess.Popen(["/usr/bin/python3", "-c", start, self.log, shutil.which("orca")],
-                                        env=display.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                        env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.position = 0
         self.pending = ""
         if not wait_for(lambda: self.peek_all("SPEECH OUTPUT"), 60):
@@ -186,6 +195,8 @@ class Pupil:
         return self.listen(what or key, *expected, seconds=seconds)
 
     def listen(self, what, *expected, seconds=12.0):
+        if self.orca.process.poll() is not None:
+            raise RuntimeError(f"Orca ended (status {self.orca.process.returncode}) before: {what}")
         heard = []
         end = time.monotonic() + seconds
         while True:
@@ -242,6 +253,12 @@ def take_page(pupil, quiz, page, on_tab_row=False):
         pupil.press("Tab", PROMPTS[page], pictures[0], "image", what=f"Tab into page {page}")
         for picture in pictures[1:]:
             pupil.press("Tab", picture, "image")
+    if page == 2:  # the one page whose entry box comes before its confirm button
+        pupil.press("Tab", "Поле ввода ответа", "text", "Что лишнее? Введите")
+        type_answer(pupil, quiz, page, RIGHT_TEXT[page])
+        pupil.press("Tab", "Я выбрал правильный ответ", "push button")
+        return
+    if pictures:
         pupil.press("Tab", "Я выбрал правильный ответ", "push button")
     else:
         pupil.press("Tab", PROMPTS[page], "Я выбрал правильный ответ", "push button",
@@ -337,6 +354,10 @@ def main():
             with open(args.transcript, "w") as f:
                 for what, heard in transcript:
                     f.write(f"{what}\n" + "".join(f"    {p}\n" for p in heard))
+            # Orca's whole log beside it, to tell what it made of a step that failed.
+            log = os.path.join(os.environ["HOME"], "orca-debug.log")
+            if failures and os.path.exists(log):
+                shutil.copy(log, os.path.splitext(args.transcript)[0] + "-orca-debug.log")
     if failures:
         print(f"{len(failures)} check(s) failed")
         return 1
