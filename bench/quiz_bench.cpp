@@ -347,16 +347,19 @@ int main(int argc, char *argv[])
         const std::string label = QFileInfo(name).baseName().toStdString();
         const double ours = results["jpeg_ours/" + label], qt = results["jpeg_qt/" + label];
         const QSize size = QImageReader(QStringLiteral(":/pictures/") + name).size();
+        // A tenth of a millisecond moves by more than a limit from run to run on a shared machine:
+        // the decoding is held to the minimal loop in instructions (jpeg_instructions); times are
+        // shown beside it.
         if (!std::isnan(ours) && !std::isnan(qt))
             printRow("JPEG decode, " + label + " (" + std::to_string(size.width()) + "x"
                          + std::to_string(size.height()) + "), speed",
                      format("%.3f ms", ours), format("%.3f ms", qt), format("%.2fx", qt / ours),
-                     ">= 0.9x", verdict(qt / ours >= 0.9));
+                     "none set (held in instructions)", "-");
         const double limit = results["jpeg_libjpeg/" + label];
         if (!std::isnan(ours) && !std::isnan(limit))
             printRow("JPEG decode, " + label + ", time against a minimal libjpeg loop", format("%.3f ms", ours),
-                     format("%.3f ms", limit), format("%.2fx", ours / limit), "<= 1.05x",
-                     verdict(ours / limit <= 1.05));
+                     format("%.3f ms", limit), format("%.2fx", ours / limit), "none set (held in instructions)",
+                     "-");
     }
     const double pasted = results["million_pasted/quiz"], barePasted = results["million_pasted/bare"];
     if (!std::isnan(pasted))

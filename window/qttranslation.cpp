@@ -3,10 +3,10 @@
 #include <QCoreApplication>
 #include <QTranslator>
 
-bool installQtTranslation(QCoreApplication &app, const QString &directory)
+bool installQtTranslation(QCoreApplication &app)
 {
     auto *translator = new QTranslator(&app);
-    if (translator->load(QStringLiteral("qtbase_ru"), directory) && app.installTranslator(translator))
+    if (translator->load(QStringLiteral(":/translations/qtbase_ru.qm")) && app.installTranslator(translator))
         return true;
     delete translator;
     return false;

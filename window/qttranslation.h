@@ -1,12 +1,8 @@
 #pragma once
 
-#include <QLibraryInfo>
-#include <QString>
-
 class QCoreApplication;
 
 // Qt's own strings (the entry boxes' context menu, the standard buttons) in Russian, like the
-// rest of the window, whatever the desktop's language. Without Qt's translation file the
-// program runs on with Qt's English strings.
-bool installQtTranslation(QCoreApplication &app,
-                          const QString &directory = QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+// rest of the window, whatever the desktop's language and whatever translations are installed:
+// the program carries Qt's Russian translation in its resources.
+bool installQtTranslation(QCoreApplication &app);

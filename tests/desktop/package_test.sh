@@ -15,8 +15,10 @@ done
 failed=0
 fail() { echo "FAIL $*"; failed=1; }
 
-rm -rf "$scratch" && mkdir -p "$scratch/src" "$scratch/root" "$scratch/run" || exit 1
-chmod 700 "$scratch/run"
+rm -rf "$scratch" && mkdir -p "$scratch/src" "$scratch/root" || exit 1
+# The program's runtime folder, short wherever SCRATCH_DIR is, as a desktop session gives it.
+run=$(mktemp -d /tmp/quiz-package.XXXXXX) || exit 1
+trap 'rm -rf "$run"' EXIT
 # The tree as committed or being edited, without anything built in it.
 tar -C "$source" --exclude=./.git --exclude='./build*' --exclude='./obj-*' --exclude=./debian/.debhelper \
     --exclude="./debian/$name" --exclude="./debian/$name-dbgsym" -cf - . | tar -C "$scratch/src" -xf - || exit 1
@@ -41,13 +43,16 @@ field() { dpkg-deb -f "$deb" "$1"; }
 case $(field Maintainer) in *example.org*|"") fail "placeholder maintainer: $(field Maintainer)" ;; esac
 # Each relation as its bare name, one a line.
 names() { field "$1" | tr ',' '\n' | sed 's/^ *//; s/ .*//'; }
-# The tab row uses Qt's private tab bar, whose layout only this Qt release keeps.
-for need in libqt6widgets6 libqt6gui6 libqt6core6 qt6-base-abi libjpeg62-turbo libc6 fonts-liberation2 fonts-dejavu-core; do
+# The tab row uses Qt's private tab bar, whose layout only this Qt release keeps; Wayland's
+# platform plugin is a package of its own, which nothing else the program needs brings in.
+for need in libqt6widgets6 libqt6gui6 libqt6core6 qt6-base-abi libjpeg62-turbo libc6 fonts-liberation2 \
+        fonts-dejavu-core qt6-wayland; do
     names Depends | grep -qx "$need" || fail "Depends lacks $need: $(field Depends)"
 done
-for want in qt6-wayland qt6-translations-l10n; do
-    names Recommends | grep -qx "$want" || fail "Recommends lacks $want: $(field Recommends)"
-done
+# Qt's Russian strings are built in, so the translations package is neither needed nor recommended;
+# the source they came from is named.
+names Recommends | grep -qx qt6-translations-l10n && fail "Recommends the translations it carries: $(field Recommends)"
+names Built-Using | grep -qx qt6-translations || fail "Built-Using lacks qt6-translations: $(field Built-Using)"
 
 # The files, without directories: the program, its desktop integration and its documents.
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort >"$scratch/files"
@@ -90,7 +95,7 @@ palette=$(( ($1 << 24) | ($2 << 16) | ($3 << 8) | $4 ))
     && [ $palette -le 48 ] || fail "the 32x32 icon's palette holds more than 16 colours ($palette bytes)"
 
 # The unpacked program must come up and stay up until it is stopped, saying nothing.
-XDG_RUNTIME_DIR=$scratch/run QT_QPA_PLATFORM=offscreen timeout -s TERM 2 "$root/usr/bin/$name" \
+XDG_RUNTIME_DIR=$run QT_QPA_PLATFORM=offscreen timeout -s TERM 2 "$root/usr/bin/$name" \
     >"$scratch/stdout" 2>"$scratch/stderr"
 status=$?
 [ $status -eq 124 ] || fail "the installed program ended by itself with status $status"

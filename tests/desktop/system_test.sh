@@ -1,6 +1,7 @@
 #!/bin/sh
-# Installs the package with apt into a clean Debian 12 (debootstrap's minbase) as a user would,
-# starts the installed program there on an X server (Xvfb) and on a Wayland-only desktop
+# Installs the package with apt into a clean Debian 12 (debootstrap's minbase) without recommended
+# packages, starts the installed program there on an X server (Xvfb), where its entry box's context
+# menu must be in Russian with no Qt translations installed, and on a Wayland-only desktop
 # (headless weston), then purges it and checks that nothing of it is left.
 # Usage: system_test.sh PACKAGE_DIR SCRATCH_DIR, where PACKAGE_DIR holds the .deb that
 # desktop.package built. Needs root; the mirror is the one this machine's apt uses.
@@ -14,9 +15,10 @@ id=ru.shkola.testirovanie1
 
 skip() { echo "SKIP: $*"; exit 77; }
 [ "$(id -u)" -eq 0 ] || skip "installing into a Debian tree needs root"
-for tool in debootstrap chroot mount Xvfb xdotool xprop import convert timeout; do
+for tool in debootstrap chroot mount Xvfb xdotool xprop import convert timeout dbus-daemon; do
     command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed (tools/setup --tests)"
 done
+/usr/bin/python3 -c "import pyatspi" 2>/dev/null || skip "no AT-SPI client (python3-pyatspi, tools/setup --tests)"
 deb=$(ls "$1"/${name}_*.deb 2>/dev/null | head -n 1)
 [ -n "$deb" ] || skip "no package in $1: desktop.package builds it, and it was skipped"
 
@@ -26,9 +28,12 @@ mirror=$(debian_mirror)
 failed=0
 fail() { echo "FAIL $*"; failed=1; }
 root=$scratch/root
+# Sockets and runtime folders live here rather than under SCRATCH_DIR, whose path may be too long
+# for a socket's; the tree sees this folder at the same path.
+run=""
 cleanup() {
-    [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
-    tree_remove "$root"
+    for job in ${xvfb:-} ${bus:-}; do kill "$job" 2>/dev/null; done
+    tree_remove "$root" && if [ -n "$run" ]; then rm -rf "$run"; fi
 }
 trap cleanup EXIT
 
@@ -51,15 +56,17 @@ snapshot() {
 in_root apt-get update -qq >"$scratch/apt.log" 2>&1 || { tail "$scratch/apt.log"; skip "apt cannot reach $mirror"; }
 snapshot "$scratch/before"
 cp "$deb" "$root/tmp/"
-if ! in_root apt-get install -y -q "/tmp/$(basename "$deb")" >>"$scratch/apt.log" 2>&1; then
+# The leanest install a packager or a user can make: whatever the program needs must be a dependency.
+if ! in_root apt-get install -y -q --no-install-recommends "/tmp/$(basename "$deb")" >>"$scratch/apt.log" 2>&1; then
     tail -n 30 "$scratch/apt.log"
     echo "FAIL apt could not install the package into a clean Debian 12"
     exit 1
 fi
-for recommended in qt6-wayland qt6-translations-l10n; do
-    in_root dpkg-query -W -f='${db:Status-Status}' $recommended 2>/dev/null | grep -qx installed \
-        || fail "apt did not bring in the recommended $recommended"
-done
+installed() { in_root dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null | grep -qx installed; }
+installed qt6-wayland || fail "apt did not bring in qt6-wayland, the Wayland platform plugin"
+# So that the Russian context menu below can only come from the program itself.
+installed qt6-translations-l10n && fail "qt6-translations-l10n came in, though nothing asks for it"
+ls "$root"/usr/share/qt6/translations/qtbase_*.qm 2>/dev/null && fail "Qt's translations are in the tree"
 in_root sh -c "command -v $name" | grep -qx "/usr/bin/$name" || fail "$name is not on PATH"
 
 # On an X server: the screen is this machine's Xvfb, reached through its socket.
@@ -89,14 +96,30 @@ fi
 kill $program 2>/dev/null
 wait $program 2>/dev/null
 grep -v "propagateSizeHints" "$scratch/x11.log" | grep . && fail "the program printed on X11"
+
+# The entry box's context menu, read back as a screen reader reads it: the session bus and the
+# accessibility bus it starts put their sockets in the short runtime folder, which the tree shares.
+run=$(mktemp -d /tmp/quiz-system.XXXXXX) && chmod 700 "$run" && tree_bind "$root" "$run" \
+    || { echo "FAIL no runtime folder shared with the tree"; exit 1; }
+XDG_RUNTIME_DIR=$run dbus-daemon --session --nofork --nopidfile --address="unix:path=$run/bus" \
+    >"$scratch/dbus.log" 2>&1 &
+bus=$!
+for _ in $(seq 100); do [ -S "$run/bus" ] && break; sleep 0.1; done
+[ -S "$run/bus" ] || { cat "$scratch/dbus.log"; fail "the session bus did not start"; }
+DBUS_SESSION_BUS_ADDRESS=unix:path=$run/bus XDG_RUNTIME_DIR=$run /usr/bin/python3 "$here/contextmenu_check.py" \
+    chroot "$root" env -i PATH=/usr/bin:/bin LANG=C.UTF-8 DISPLAY="$display" XDG_RUNTIME_DIR="$run" \
+    DBUS_SESSION_BUS_ADDRESS="unix:path=$run/bus" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$name" \
+    || fail "the entry box's context menu in the tree without Qt's translations"
+kill "$bus"; bus=""
 kill "$xvfb"; xvfb=""
 unset DISPLAY
 
 # On a Wayland-only desktop: the compositor runs here, the program in the tree, and the socket
-# folder lies inside the tree, at /tmp/wayland/run for the program.
+# folder is a fresh one in the short runtime folder, at the same path for both.
 desktop=$root/usr/share/applications/$id.desktop
-"$here/wayland_test.sh" "$root/tmp/wayland" "$desktop" \
-    chroot "$root" env XDG_RUNTIME_DIR=/tmp/wayland/run "/usr/bin/$name" || fail "the installed program on Wayland"
+mkdir "$run/wayland" || { echo "FAIL no runtime folder for the Wayland desktop"; exit 1; }
+QUIZ_WAYLAND_RUNTIME=$run/wayland "$here/wayland_test.sh" "$scratch/wayland" "$desktop" \
+    chroot "$root" env XDG_RUNTIME_DIR="$run/wayland" "/usr/bin/$name" || fail "the installed program on Wayland"
 
 # Purged, nothing of it is left: none of its files, and nothing new that bears its name. What the
 # dependencies it brought in leave behind when they go (systemd's machine-id and such) is theirs.

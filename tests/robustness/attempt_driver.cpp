@@ -5,6 +5,7 @@
 #include "classiclook.h"
 #include "confirmbutton.h"
 #include "form1.h"
+#include "qttranslation.h"
 #include "radiogroup.h"
 #include "score.h"
 
@@ -25,6 +26,10 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(applicationTitle(QCoreApplication::applicationFilePath()));
+    if (!installQtTranslation(app)) {
+        std::fprintf(stderr, "Qt's Russian strings did not load\n");
+        return 1;
+    }
     setUpClassicLook(app);
 
     quiz::Score score;

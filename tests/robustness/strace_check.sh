@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs one whole attempt under strace and fails on any file opened for writing, any file created,
-# renamed or removed, any socket but a local one, and any read of the picture files, which are
-# built into the program. Usage: strace_check.sh <driver> <pictures folder>. Exits 77 without strace.
+# renamed or removed, any socket but a local one, and any read of the picture files or of a Qt
+# translation, which are built into the program.
+# Usage: strace_check.sh <driver> <pictures folder>. Exits 77 without strace.
 set -uo pipefail
 driver=${1:?usage: strace_check.sh <driver> <pictures folder>}
 pictures=${2:?usage: strace_check.sh <driver> <pictures folder>}
@@ -47,6 +48,8 @@ connects=$(grep -E '\bconnect\([0-9]+, \{' "$log" | grep -v 'sa_family=AF_UNIX')
 [ -n "$connects" ] && report "connections other than local ones" "$connects"
 reads=$(grep -F "\"$pictures/" "$log")
 [ -n "$reads" ] && report "picture files read from disk" "$reads"
+translations=$(grep -E '\b(open|openat|openat2)\(.*\.qm"' "$log")
+[ -n "$translations" ] && report "translation files read from disk" "$translations"
 
 opens=$(grep -cE '\b(open|openat|openat2)\(' "$log")
 if [ "$found" -ne 0 ]; then

@@ -1,13 +1,13 @@
-// Qt's own strings in the window: English without Qt's translation file, Russian with it.
+// Qt's own strings in the window: Russian from the translation the program carries, whatever the
+// system has installed; English only while no translation is installed.
 #include "qttranslation.h"
 #include "quizwindow.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTranslator>
 
 namespace {
 
@@ -22,12 +22,9 @@ QStringList contextMenuEntries(QLineEdit *edit)
     return entries;
 }
 
-// Installs Qt's Russian strings once for the rest of the run; false when the file is missing.
-bool russianQt()
+QList<QTranslator *> installedTranslators()
 {
-    static const bool installed = QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_ru.qm")
-        && installQtTranslation(*qApp);
-    return installed;
+    return qApp->findChildren<QTranslator *>(Qt::FindDirectChildrenOnly);
 }
 
 } // namespace
@@ -37,12 +34,30 @@ class TranslationTest : public QObject
     Q_OBJECT
 
 private slots:
-    void missingTranslationLeavesQtEnglish()
+    void cleanup()
     {
-        QVERIFY(!installQtTranslation(*qApp, QDir::temp().filePath(QStringLiteral("no-such-folder"))));
+        for (QTranslator *translator : installedTranslators()) {
+            QCoreApplication::removeTranslator(translator);
+            delete translator;
+        }
+    }
+
+    // Without it the menu is Qt's English: what the checks below would see if it were not built in.
+    void englishWithoutTranslation()
+    {
         QuizWindow window;
         QCOMPARE(contextMenuEntries(window.get<QLineEdit>(QStringLiteral("Edit1"))).value(0),
                  QStringLiteral("&Undo"));
+    }
+
+    void builtIntoTheProgram()
+    {
+        QVERIFY(installQtTranslation(*qApp));
+        const QList<QTranslator *> translators = installedTranslators();
+        QCOMPARE(translators.size(), 1);
+        // Read from the program's resources, not from the system's translations folder.
+        QCOMPARE(translators.constFirst()->filePath(), QStringLiteral(":/translations/qtbase_ru.qm"));
+        QCOMPARE(translators.constFirst()->language(), QStringLiteral("ru_RU"));
     }
 
     void contextMenuInRussian_data()
@@ -54,9 +69,8 @@ private slots:
 
     void contextMenuInRussian()
     {
-        if (!russianQt())
-            QSKIP("Qt's Russian translation is missing: install qt6-translations-l10n");
         QFETCH(QString, edit);
+        QVERIFY(installQtTranslation(*qApp));
         QuizWindow window;
         const QStringList expected{"&Отменить действие", "&Повторить действие", "&Вырезать", "&Копировать",
                                    "В&ставить", "Удалить", "Выделить всё"};
@@ -65,8 +79,7 @@ private slots:
 
     void endMessageButtonStaysOk()
     {
-        if (!russianQt())
-            QSKIP("Qt's Russian translation is missing: install qt6-translations-l10n");
+        QVERIFY(installQtTranslation(*qApp));
         QMessageBox box(QMessageBox::NoIcon, QString(), QStringLiteral("КОНЕЦ ТЕСТИРОВАНИЯ!!!"), QMessageBox::Ok);
         QCOMPARE(box.buttons().size(), 1);
         QCOMPARE(box.buttons().constFirst()->text(), QStringLiteral("OK"));
