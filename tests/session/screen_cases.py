@@ -119,11 +119,16 @@ def run(display, program, check):
     if check(len(boxes) == 1, f"one more window, the end message: {boxes}"):
         message = boxes[0]
         wait_for(lambda: d.frame_extents(message), 15)
-        pump(0.5)
-        left, right, top, bottom = d.frame_extents(message)
-        mx, my, mw, mh, state = d.geometry(message)
-        outer = (mx - left, my - top, mw + left + right, mh + top + bottom)
-        centre = (outer[0] + outer[2] / 2, outer[1] + outer[3] / 2)
+
+        def placed():
+            left, right, top, bottom = d.frame_extents(message)
+            mx, my, mw, mh, state = d.geometry(message)
+            outer = (mx - left, my - top, mw + left + right, mh + top + bottom)
+            return outer, (outer[0] + outer[2] / 2, outer[1] + outer[3] / 2)
+
+        # The box is framed, then moves to its centre; on a busy machine that takes a moment.
+        wait_for(lambda: all(abs(c - s / 2) <= 1 for c, s in zip(placed()[1], SCREEN)), 10)
+        outer, centre = placed()
         check(abs(centre[0] - SCREEN[0] / 2) <= 1 and abs(centre[1] - SCREEN[1] / 2) <= 1,
               f"the end message with its frame {outer} is centred on the screen: centre {centre}")
         transient = d.prop(message, "WM_TRANSIENT_FOR")
