@@ -31,11 +31,21 @@ int y(const Ring &ring, int i)
     return qFromLittleEndian<qint16>(ring.points + 4 * i + 2);
 }
 
-// Thin pens are drawn pixel by pixel along the line; wider ones are outlined and the outline
-// filled like a shape of its own.
 bool thinPen(const Shape &shape)
 {
-    return shape.outlined && shape.penWidth <= 1;
+    return shape.outlined && shape.penWidth == 0;
+}
+
+// What outlining a wide pen costs beyond filling the outline: each corner takes a round join,
+// each dash two round caps, all in proportion to the pen's width at the densest ratio. Dashes
+// come every `dashCycle` widths along the line, so their cost follows the line's length alone.
+double outliningWork(const Shape &shape, double corners, double length)
+{
+    const double perCorner = cornerWork * 2 * shape.penWidth;
+    double work = corners * perCorner;
+    if (shape.dashCycle > 0)
+        work += 2 * cornerWork * 2 * length / shape.dashCycle;
+    return work;
 }
 
 } // namespace
@@ -93,7 +103,8 @@ double Estimate::bound(Rings rings, const Shape &shape) const
     if (thinPen(shape))
         work += 4 * n + across + down;
     else if (shape.outlined)
-        work += filled(shape.penWidth / 2, 2, solidFillWork * shape.penWidth);
+        work += filled(shape.penWidth / 2, 2, solidFillWork * shape.penWidth)
+            + outliningWork(shape, n, across + down);
     return work;
 }
 
@@ -120,14 +131,18 @@ double Estimate::estimate(Rings rings, const Shape &shape)
             work += finish(shape.patterned ? patternFillWork : solidFillWork);
     }
     if (shape.outlined && !thin) {
+        double corners = 0, length = 0;
         for (const Ring &ring : rings) {
             for (int i = 0; i < ring.count; ++i) {
                 const int j = i + 1 == ring.count ? 0 : i + 1;
-                addEdge(mapX(x(ring, i)), mapY(y(ring, i)), mapX(x(ring, j)), mapY(y(ring, j)),
-                        shape.penWidth / 2, 2);
+                const double ax = mapX(x(ring, i)), ay = mapY(y(ring, i));
+                const double bx = mapX(x(ring, j)), by = mapY(y(ring, j));
+                addEdge(ax, ay, bx, by, shape.penWidth / 2, 2);
+                length += std::abs(bx - ax) + std::abs(by - ay);
             }
+            corners += ring.count;
         }
-        work += finish(solidFillWork * shape.penWidth);
+        work += finish(solidFillWork * shape.penWidth) + outliningWork(shape, corners, length);
     }
     return work;
 }

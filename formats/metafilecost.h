@@ -7,7 +7,13 @@
 
 // What drawing one shape of a metafile costs QPainter's raster engine, in steps of its
 // rasterizer, estimated before anything is drawn so that a picture too costly to draw can be
-// refused from the shape that breaks the budget. Everything here is in device pixels.
+// refused from the shape that breaks the budget.
+//
+// Fills are estimated at the picture's natural size: at a device pixel ratio of 2 they cost about
+// twice as much, which the budget leaves room for. Pens are estimated as at the densest ratio a
+// picture is drawn at, 2: the painter follows a pen no wider than a device pixel pixel by pixel,
+// but strokes any wider one as a shape of its own, every corner and every dash outlined, and at
+// a ratio above 1 every pen but the one-device-pixel kind is wider than a device pixel.
 namespace MetafileCost {
 
 // One ring as its record holds it: `count` points of (x, y) little-endian words.
@@ -22,16 +28,20 @@ using Rings = std::span<const Ring>;
 struct Shape
 {
     int originX, originY;
-    double toX, toY; // device pixels per unit; device = (unit - origin) * to
+    double toX, toY; // pixels per unit; pixel = (unit - origin) * to
     bool filled;
     bool patterned; // hatched rather than solid
     bool outlined;
-    bool dashed;
-    double penWidth; // in device pixels; 0 for a pen one device pixel wide at any scale
+    double penWidth;  // in pixels; 0 for a pen one device pixel wide at any ratio
+    double dashCycle; // the length of the pen's dash pattern in pen widths; 0 for a solid pen
 };
 
 // Per shape, for the calls that draw it.
 constexpr double shapeWork = 600;
+// Per corner of a pen outlined at the densest ratio and per pixel of its width there: the round
+// join is built of curves, flattened, and the short edges filled. Measured on rings of 50,000
+// corners in a strip, where each corner of a pen 3 pixels wide took up to 1,200 steps' time.
+constexpr double cornerWork = 200;
 
 class Estimate
 {

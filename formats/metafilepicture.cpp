@@ -92,6 +92,16 @@ Qt::PenStyle penStyle(quint16 style)
     }
 }
 
+double dashCycle(Qt::PenStyle style)
+{
+    if (style == Qt::NoPen || style == Qt::SolidLine)
+        return 0;
+    double cycle = 0;
+    for (const qreal dash : QPen(Qt::black, 1, style).dashPattern())
+        cycle += dash;
+    return cycle;
+}
+
 } // namespace
 
 qint64 MetafilePicture::toPixels(int units, int unitsPerInch, int logicalDpiY)
@@ -272,8 +282,8 @@ bool MetafilePicture::parse(const QByteArray &data, qsizetype start, int objectC
                                            brush.style != Qt::NoBrush,
                                            brush.style != Qt::SolidPattern,
                                            pen.style != Qt::NoPen,
-                                           pen.style != Qt::SolidLine && pen.style != Qt::NoPen,
-                                           penWidth};
+                                           penWidth,
+                                           dashCycle(pen.style)};
             double work = MetafileCost::shapeWork;
             if (bounded) {
                 work += estimate.bound(rings, cost);

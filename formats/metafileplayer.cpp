@@ -8,7 +8,99 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
+
+namespace {
+
+// The painter strokes a pen wider than a device pixel by outlining the whole line first, every
+// round join and every dash of it, and only then cuts the outline to what is shown: a long ring
+// takes hundreds of megabytes. Stroked a few hundred edges, or a thousand dashes, at a time, the
+// outline stays small. With round caps and joins the pieces cover what the whole line covers,
+// and each piece takes the dash pattern up where the one before left it.
+constexpr qsizetype pieceEdges = 512;
+constexpr double pieceDashes = 1024;
+
+double dashPatternLength(const QPen &pen)
+{
+    double length = 0;
+    for (const qreal dash : pen.dashPattern())
+        length += dash;
+    return length;
+}
+
+void strokeInPieces(QPainter &painter, const QPolygonF &ring, QPen pen)
+{
+    const qsizetype count = ring.size();
+    if (count < 2)
+        return;
+    const double width = pen.widthF();
+    const double pattern = pen.style() == Qt::SolidLine ? 0 : dashPatternLength(pen) * width;
+    // Along the line, in the painter's units, as its dashes are measured.
+    const double longest = pattern > 0 ? pieceDashes * pattern
+                                       : std::numeric_limits<double>::infinity();
+    double offset = pen.dashOffset(); // in pen widths
+    QPolygonF piece;
+    double length = 0;
+    auto flush = [&] {
+        pen.setDashOffset(offset);
+        painter.setPen(pen);
+        painter.drawPolyline(piece);
+        offset += length / width;
+        length = 0;
+        const QPointF last = piece.last();
+        piece.clear();
+        piece.append(last);
+    };
+    piece.append(ring[0]);
+    for (qsizetype i = 0; i < count; ++i) {
+        QPointF from = ring[i];
+        const QPointF to = ring[i + 1 == count ? 0 : i + 1];
+        double edge = QLineF(from, to).length();
+        while (length + edge > longest) {
+            const double step = longest - length;
+            from += (to - from) * (step / edge);
+            edge -= step;
+            piece.append(from);
+            length = longest;
+            flush();
+        }
+        piece.append(to);
+        length += edge;
+        if (piece.size() > pieceEdges)
+            flush();
+    }
+    if (piece.size() >= 2)
+        flush();
+}
+
+} // namespace
+
+bool MetafilePicture::strokedInPieces(const Shape &shape, const Style &style) const
+{
+    if (style.pen.style() == Qt::NoPen || style.pen.widthF() == 0)
+        return false; // one device pixel wide: the painter follows it pixel by pixel
+    const quint32 begin = shape.firstRing == 0 ? 0 : m_ringEnds[shape.firstRing - 1];
+    const quint32 end = m_ringEnds[shape.endRing - 1];
+    if (end - begin > quint32(pieceEdges))
+        return true;
+    if (style.pen.style() == Qt::SolidLine)
+        return false;
+    // Dashes: the outline grows with the line's length.
+    const double spanX = m_size.width(), spanY = m_size.height();
+    double length = 0;
+    for (quint32 r = shape.firstRing; r < shape.endRing; ++r) {
+        const quint32 from = r == 0 ? 0 : m_ringEnds[r - 1], to = m_ringEnds[r];
+        for (quint32 i = from; i < to; ++i) {
+            const quint32 j = i + 1 == to ? from : i + 1;
+            length += std::hypot(double(m_coordinates[2 * size_t(j)] - m_coordinates[2 * size_t(i)])
+                                     * spanX / style.extentX,
+                                 double(m_coordinates[2 * size_t(j) + 1] - m_coordinates[2 * size_t(i) + 1])
+                                     * spanY / style.extentY);
+        }
+    }
+    return length > pieceDashes * dashPatternLength(style.pen) * style.pen.widthF();
+}
 
 void MetafilePicture::draw(QPainter &painter, const QPoint &topLeft) const
 {
@@ -36,22 +128,33 @@ void MetafilePicture::draw(QPainter &painter, const QPoint &topLeft) const
     };
     auto paint = [&](const Shape &shape) {
         const Style &style = m_styles[shape.style];
-        painter.setPen(style.pen);
+        const bool inPieces = strokedInPieces(shape, style);
+        painter.setPen(inPieces ? QPen(Qt::NoPen) : style.pen);
         painter.setBrush(style.brush);
-        if (shape.endRing - shape.firstRing == 1) {
+        if (inPieces && style.brush.style() == Qt::NoBrush) {
+            // nothing to fill
+        } else if (shape.endRing - shape.firstRing == 1) {
             mapRing(style, shape.firstRing);
             painter.drawPolygon(ring, style.rule);
-            return;
+        } else {
+            // Built for the moment only: a path keeps a converted copy of itself once drawn.
+            QPainterPath path;
+            path.setFillRule(style.rule);
+            for (quint32 r = shape.firstRing; r < shape.endRing; ++r) {
+                mapRing(style, r);
+                path.addPolygon(ring);
+                path.closeSubpath();
+            }
+            painter.drawPath(path);
         }
-        // Built for the moment only: a path keeps a converted copy of itself once drawn.
-        QPainterPath path;
-        path.setFillRule(style.rule);
-        for (quint32 r = shape.firstRing; r < shape.endRing; ++r) {
-            mapRing(style, r);
-            path.addPolygon(ring);
-            path.closeSubpath();
+        if (inPieces) {
+            painter.setPen(style.pen);
+            painter.setBrush(Qt::NoBrush);
+            for (quint32 r = shape.firstRing; r < shape.endRing; ++r) {
+                mapRing(style, r);
+                strokeInPieces(painter, ring, style.pen);
+            }
         }
-        painter.drawPath(path);
     };
 
     // Into an image (the picture box's cache), the solid shapes without a pen, nearly all there
