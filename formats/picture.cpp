@@ -24,6 +24,10 @@ std::unique_ptr<Picture> loadPicture(const QString &path, int logicalDpiY)
         qWarning("%s: file too large; the picture is not drawn", qPrintable(path));
         return nullptr;
     }
+    // A JPEG is read a block at a time, its comments and application segments left behind.
+    char start[2] = {};
+    if (file.peek(start, 2) == 2 && start[0] == '\xFF' && start[1] == '\xD8')
+        return JpegPicture::fromDevice(file, path);
     return loadPicture(file.readAll(), path, logicalDpiY);
 }
 

@@ -234,18 +234,18 @@ inline QImage noise(int width, int height)
     return image;
 }
 
-inline QByteArray denseArithmetic(int restartInterval)
+inline QByteArray denseArithmetic(int side, int restartInterval)
 {
     fixtures::JpegOptions options;
     options.quality = 100;
     options.arithmetic = true;
     options.restartInterval = restartInterval;
-    return fixtures::encodeJpeg(noise(2048, 2048), options);
+    return fixtures::encodeJpeg(noise(side, side), options);
 }
 
 // Noise in 34 scans: the DC of all components, then each component's AC coefficients in 11
 // bands. Colour at 4:2:0, so that the coefficients fit the decoder's memory.
-inline QByteArray progressiveNoise(bool arithmetic)
+inline QByteArray progressiveNoise(int side, bool arithmetic)
 {
     fixtures::JpegOptions options;
     options.quality = 100;
@@ -255,7 +255,7 @@ inline QByteArray progressiveNoise(bool arithmetic)
     for (int c = 0; c < 3; ++c)
         for (int band = 0; band < 11; ++band)
             options.scans.push_back({1, {c, 0, 0, 0}, 1 + band * 6, std::min(63, 6 + band * 6), 0, 0});
-    return fixtures::encodeJpeg(noise(2048, 2048), options);
+    return fixtures::encodeJpeg(noise(side, side), options);
 }
 
 // `jpeg` with comment segments after its start and before its end, up to `total` bytes.

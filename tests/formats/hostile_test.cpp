@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <iterator>
+#include <tuple>
 #include <cstring>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -81,6 +82,7 @@ private slots:
 
 private:
     QTemporaryDir m_files;
+    std::tuple<int, int, QSize> m_made{-1, -1, QSize()}; // what the file there holds
 };
 
 namespace {
@@ -127,18 +129,23 @@ const struct
          largest.fill(Qt::darkCyan);
          return fixtures::encodeJpeg(largest);
      }},
-    {"JPEG, noise in one arithmetic-coded scan", [] { return hostile::denseArithmetic(0); }},
+    {"JPEG, noise in one arithmetic-coded scan", [] { return hostile::denseArithmetic(2048, 0); }},
     {"JPEG, noise in one arithmetic-coded scan, a restart after every MCU",
-     [] { return hostile::denseArithmetic(1); }},
-    {"JPEG, noise in 34 arithmetic-coded scans", [] { return hostile::progressiveNoise(true); }},
-    {"JPEG, noise in 34 Huffman-coded scans", [] { return hostile::progressiveNoise(false); }},
+     [] { return hostile::denseArithmetic(2048, 1); }},
+    {"JPEG, arithmetic-coded noise at the limit", [] { return hostile::denseArithmetic(800, 0); }},
+    {"JPEG, noise in 34 arithmetic-coded scans",
+     [] { return hostile::progressiveNoise(2048, true); }},
+    {"JPEG, noise in 34 arithmetic-coded scans at the limit",
+     [] { return hostile::progressiveNoise(1150, true); }},
+    {"JPEG, noise in 34 Huffman-coded scans",
+     [] { return hostile::progressiveNoise(2048, false); }},
     {"JPEG, noise in one Huffman-coded scan", [] {
          fixtures::JpegOptions options;
          options.quality = 100;
          return fixtures::encodeJpeg(hostile::noise(2048, 2048), options);
      }},
     {"JPEG padded with comments to the file limit",
-     [] { return hostile::padded(hostile::progressiveNoise(false), 64LL * 1024 * 1024); }},
+     [] { return hostile::padded(hostile::progressiveNoise(2048, false), 64LL * 1024 * 1024); }},
 };
 
 // The ratios of the screens a picture box is drawn on.
@@ -153,15 +160,18 @@ void HostileTest::loadsAndDrawsQuickly_data()
     QTest::addColumn<QSize>("size");   // the metafile's natural size
     QTest::addColumn<double>("ratio");
 
-    for (const double ratio : ratios) {
-        for (const QSize size : {QSize(345, 369), QSize(800, 600)})
-            for (int i = 0; i < int(std::size(files)); ++i)
-                QTest::addRow("%s at %dx%d, ratio %g", files[i].name, size.width(), size.height(),
+    // Each file at every ratio in turn, so that it is made once; the smaller pictures, the size of
+    // the window's largest box, at ratio 1 alone, as the larger ones show what the ratio changes.
+    for (const QSize size : {QSize(345, 369), QSize(800, 600)})
+        for (int i = 0; i < int(std::size(files)); ++i)
+            for (const double ratio : ratios)
+                if (size.width() == 800 || ratio == 1)
+                    QTest::addRow("%s at %dx%d, ratio %g", files[i].name, size.width(), size.height(),
                               ratio)
                     << i << -1 << size << ratio;
-        for (int i = 0; i < int(std::size(jpegs)); ++i)
+    for (int i = 0; i < int(std::size(jpegs)); ++i)
+        for (const double ratio : ratios)
             QTest::addRow("%s, ratio %g", jpegs[i].name, ratio) << -1 << i << QSize() << ratio;
-    }
 }
 
 void HostileTest::loadsAndDrawsQuickly()
@@ -170,14 +180,16 @@ void HostileTest::loadsAndDrawsQuickly()
     QFETCH(int, jpeg);
     QFETCH(QSize, size);
     QFETCH(double, ratio);
-    QByteArray file = metafile >= 0 ? files[metafile].make(size) : jpegs[jpeg].make();
     QVERIFY(m_files.isValid());
     const QString path = m_files.filePath(QStringLiteral("picture"));
-    {
+    const auto made = std::make_tuple(metafile, jpeg, size);
+    if (made != m_made) {
+        m_made = {};
+        const QByteArray file = metafile >= 0 ? files[metafile].make(size) : jpegs[jpeg].make();
         QFile out(path);
         QVERIFY(out.open(QIODevice::WriteOnly) && out.write(file) == file.size());
+        m_made = made;
     }
-    file.clear();
 
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
