@@ -1,6 +1,10 @@
-// Our JPEG path on untrusted bytes: header read, then a full decode.
+// Our JPEG path on untrusted bytes: header read, a full decode, then drawn as a picture box would
+// draw it, at a device pixel ratio the input's length picks.
 #include "jpegpicture.h"
 
+#include <QPainter>
+
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -21,5 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QImage &pixels = picture->image();
     if (!pixels.isNull() && pixels.size() != picture->naturalSize())
         __builtin_trap();
+    const double ratio = std::array{2.0, 1.25, 1.5, 1.0}[size & 3];
+    QImage target(picture->naturalSize().boundedTo(QSize(800, 600)) * ratio,
+                  QImage::Format_ARGB32_Premultiplied);
+    target.setDevicePixelRatio(ratio);
+    target.fill(Qt::transparent);
+    QPainter painter(&target);
+    picture->draw(painter, QPoint(0, 0));
     return 0;
 }

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Runs each fuzz target for a long time on the seeds, both sanitized (crashes, leaks, undefined
+# behaviour) and plain (the readers' budget): in the plain runs an input that takes over 1 s of
+# processor time, or 64 MB of memory beyond what the target holds before it, is a finding.
+# Usage: fuzz/long.sh <build folder> <seconds per target>. Runs the four at once, in the background
+# of nothing: wait for it. Logs and findings go to the build folder.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=${1:?usage: long.sh <build folder> <seconds>}
+seconds=${2:?usage: long.sh <build folder> <seconds>}
+
+cmake -S "$here" -B "$build" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" --parallel "$(nproc)" >/dev/null
+"$build/make_seeds" "$build/large-seeds" --large
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=32"
+
+for target in metafile jpeg; do
+    # What the plain target holds before any input: its libraries, and every seed, which
+    # libFuzzer keeps in memory.
+    mkdir -p "$build/empty"
+    base=$("$build/${target}_budget" -runs=1 "$build/empty" 2>&1 | grep -Eo 'rss: [0-9]+Mb' | tail -n 1 | grep -Eo '[0-9]+')
+    seeds=$(du -cm "$here/seeds/$target" "$build/large-seeds/$target" | tail -n 1 | cut -f 1)
+    limit=$((base + seeds + 64))
+    # libFuzzer would cut every seed to 1 MB; the largest are the ones at the limits.
+    longest=$(find "$here/seeds/$target" "$build/large-seeds/$target" -type f -printf '%s\n' | sort -n | tail -n 1)
+    echo "long fuzz: ${target}_budget holds ${base} MB and ${seeds} MB of seeds: limit ${limit} MB"
+    for kind in budget fuzzer; do
+        corpus="$build/corpus-$target-$kind"
+        mkdir -p "$corpus"
+        if [ $kind = budget ]; then
+            limits=(-timeout=1 -rss_limit_mb=$limit -malloc_limit_mb=64)
+        else
+            limits=(-timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=64)
+        fi
+        "$build/${target}_$kind" "$corpus" "$here/seeds/$target" "$build/large-seeds/$target" \
+            -max_total_time="$seconds" -max_len="$longest" "${limits[@]}" -print_final_stats=1 \
+            -artifact_prefix="$build/$target-$kind-" >"$build/$target-$kind.log" 2>&1 &
+    done
+done
+wait
+status=0
+for log in "$build"/*-budget.log "$build"/*-fuzzer.log; do
+    if grep -q -E '^==[0-9]+== ?ERROR|SUMMARY|Test unit written' "$log"; then
+        echo "long fuzz: finding in $log"
+        status=1
+    fi
+    echo "long fuzz: $(basename "$log"): $(grep -Eo '#[0-9]+.*(DONE|pulse).*' "$log" | tail -n 1)"
+done
+exit $status
