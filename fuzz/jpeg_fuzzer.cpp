@@ -1,5 +1,6 @@
 // Our JPEG path on untrusted bytes: header read, a full decode, then drawn as a picture box would
 // draw it, at a device pixel ratio the input's length picks.
+#include "budget.h"
 #include "jpegpicture.h"
 
 #include <QPainter>
@@ -16,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     static const bool quiet = (qInstallMessageHandler(silent), true);
     Q_UNUSED(quiet);
+    const Budget budget;
 
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     const auto picture = JpegPicture::fromData(bytes);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs each fuzz target for a long time on the seeds, both sanitized (crashes, leaks, undefined
 # behaviour) and plain (the readers' budget): in the plain runs an input that takes over 1 s of
-# processor time, or 64 MB of memory beyond what the target holds before it, is a finding.
+# processor time, or a peak of memory 64 MB above what the target held before it, is a finding.
 # Usage: fuzz/long.sh <build folder> <seconds per target>. Runs the four at once, in the background
 # of nothing: wait for it. Logs and findings go to the build folder.
 set -euo pipefail
@@ -15,20 +15,14 @@ cmake --build "$build" --parallel "$(nproc)" >/dev/null
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=32"
 
 for target in metafile jpeg; do
-    # What the plain target holds before any input: its libraries, and every seed, which
-    # libFuzzer keeps in memory.
-    mkdir -p "$build/empty"
-    base=$("$build/${target}_budget" -runs=1 "$build/empty" 2>&1 | grep -Eo 'rss: [0-9]+Mb' | tail -n 1 | grep -Eo '[0-9]+')
-    seeds=$(du -cm "$here/seeds/$target" "$build/large-seeds/$target" | tail -n 1 | cut -f 1)
-    limit=$((base + seeds + 64))
     # libFuzzer would cut every seed to 1 MB; the largest are the ones at the limits.
     longest=$(find "$here/seeds/$target" "$build/large-seeds/$target" -type f -printf '%s\n' | sort -n | tail -n 1)
-    echo "long fuzz: ${target}_budget holds ${base} MB and ${seeds} MB of seeds: limit ${limit} MB"
     for kind in budget fuzzer; do
         corpus="$build/corpus-$target-$kind"
         mkdir -p "$corpus"
         if [ $kind = budget ]; then
-            limits=(-timeout=1 -rss_limit_mb=$limit -malloc_limit_mb=64)
+            # The budget itself is checked per input (budget.h); these are the backstops.
+            limits=(-timeout=2 -rss_limit_mb=4096 -malloc_limit_mb=64)
         else
             limits=(-timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=64)
         fi

@@ -1,4 +1,5 @@
 // Metafile reader and player on untrusted bytes: parse, then replay as a picture box would.
+#include "budget.h"
 #include "metafilepicture.h"
 
 #include <QImage>
@@ -16,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     static const bool quiet = (qInstallMessageHandler(silent), true);
     Q_UNUSED(quiet);
+    const Budget budget;
 
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     // The last byte picks a screen density, so sizing is exercised beyond 96, and a device pixel
