@@ -213,8 +213,8 @@ private:
 // The bytes libjpeg reads of a file: comments and application segments, which it skips, are
 // dropped, but for the first JFIF and Adobe segments, which tell it the colour space, cut to what
 // it reads of them; so is anything after the end. Whatever does not parse is kept as it is, for
-// libjpeg to judge. False when more is kept than any picture needs.
-bool keptBytes(QIODevice &device, QByteArray *kept, char *why)
+// libjpeg to judge.
+bool copyKept(QIODevice &device, QByteArray *kept, char *why)
 {
     Source in(device);
     QByteArray &out = *kept;
@@ -310,6 +310,17 @@ bool keptBytes(QIODevice &device, QByteArray *kept, char *why)
         }
         inScan = marker == 0xDA;
     }
+}
+
+// False when more is kept than any picture needs.
+bool keptBytes(QIODevice &device, QByteArray *kept, char *why)
+{
+    if (!copyKept(device, kept, why))
+        return false;
+    if (kept->size() <= JpegPicture::maxDataBytes)
+        return true;
+    std::snprintf(why, JMSG_LENGTH_MAX, "more data than a picture needs");
+    return false;
 }
 
 } // namespace

@@ -72,8 +72,9 @@ private:
     };
 
     MetafilePicture() = default;
-    // Whether the shape's outline is stroked a piece at a time rather than by the painter whole.
-    bool strokedInPieces(const Shape &shape, const Style &style) const;
+    // Whether the shape's outline is stroked a piece at a time rather than by the painter whole,
+    // `scale` device pixels to a pixel.
+    bool strokedInPieces(const Shape &shape, const Style &style, double scale) const;
     // With `bounded`, each shape's work is bounded from its edges' lengths, without following
     // them scan line by scan line; false when that bound breaks the budget, and the picture is
     // to be parsed afresh without it.

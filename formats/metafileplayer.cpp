@@ -76,9 +76,9 @@ void strokeInPieces(QPainter &painter, const QPolygonF &ring, QPen pen)
 
 } // namespace
 
-bool MetafilePicture::strokedInPieces(const Shape &shape, const Style &style) const
+bool MetafilePicture::strokedInPieces(const Shape &shape, const Style &style, double scale) const
 {
-    if (style.pen.style() == Qt::NoPen || style.pen.widthF() == 0)
+    if (style.pen.style() == Qt::NoPen || style.pen.widthF() * scale <= 1)
         return false; // one device pixel wide: the painter follows it pixel by pixel
     const quint32 begin = shape.firstRing == 0 ? 0 : m_ringEnds[shape.firstRing - 1];
     const quint32 end = m_ringEnds[shape.endRing - 1];
@@ -111,6 +111,7 @@ void MetafilePicture::draw(QPainter &painter, const QPoint &topLeft) const
     // pages with many shapes quick to paint.
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.translate(topLeft);
+    const double scale = std::sqrt(std::abs(painter.deviceTransform().determinant()));
     const double spanX = m_size.width();
     const double spanY = m_size.height();
     auto map = [spanX, spanY](const Style &style, const qint16 *point) {
@@ -128,7 +129,7 @@ void MetafilePicture::draw(QPainter &painter, const QPoint &topLeft) const
     };
     auto paint = [&](const Shape &shape) {
         const Style &style = m_styles[shape.style];
-        const bool inPieces = strokedInPieces(shape, style);
+        const bool inPieces = strokedInPieces(shape, style, scale);
         painter.setPen(inPieces ? QPen(Qt::NoPen) : style.pen);
         painter.setBrush(style.brush);
         if (inPieces && style.brush.style() == Qt::NoBrush) {

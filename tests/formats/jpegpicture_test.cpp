@@ -98,6 +98,7 @@ private slots:
     void unusableHeaders();
     void limits_data();
     void limits();
+    void segmentsLibjpegSkipsAreDropped();
 };
 
 void JpegPictureTest::naturalSizeComesFromTheFrame()
@@ -232,6 +233,71 @@ void JpegPictureTest::limits_data()
     QTest::newRow("progressive within memory") << hostile::manyScans(1400, 1400, 10, false) << "" << "";
     QTest::newRow("progressive beyond memory") << hostile::manyScans(2048, 2048, 10, false) << ""
                                                << "needs more memory than a picture may take";
+
+    // Arithmetic-coded noise: 1.9 MB at 800 x 800, 2.5 MB at 900 x 900; Huffman-coded, 17 MB.
+    QTest::newRow("arithmetic within the limit") << hostile::denseArithmetic(800, 0) << "" << "";
+    QTest::newRow("arithmetic beyond the limit")
+        << hostile::denseArithmetic(900, 0) << "too much arithmetic-coded data to decode quickly" << "";
+    fixtures::JpegOptions full;
+    full.quality = 100;
+    QTest::newRow("Huffman-coded noise") << encodeJpeg(hostile::noise(2048, 2048), full) << "" << "";
+    const QByteArray small = encodeJpeg(plain(64, 64));
+    QTest::newRow("comments are not kept")
+        << hostile::padded(small, JpegPicture::maxDataBytes + 4096) << "" << "";
+    QTest::newRow("more kept than a picture needs")
+        << small.left(small.size() - 2) + QByteArray(JpegPicture::maxDataBytes, '\0') + small.right(2)
+        << "more data than a picture needs" << "";
+}
+
+// Comments and application segments are left behind, but the first JFIF and Adobe segments, cut
+// to what the decoder reads of them, are kept: they tell it how the colours are coded.
+void JpegPictureTest::segmentsLibjpegSkipsAreDropped()
+{
+    // Three components coded as RGB, which only the Adobe segment's transform of 0 says.
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char *buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = 16;
+    info.image_height = 16;
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_colorspace(&info, JCS_RGB); // writes an Adobe segment, transform 0
+    jpeg_set_quality(&info, 100, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(16 * 3);
+    for (int x = 0; x < 16; ++x) {
+        row[size_t(3 * x)] = 250;
+        row[size_t(3 * x + 1)] = 10;
+        row[size_t(3 * x + 2)] = 10;
+    }
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW line = row.data();
+        jpeg_write_scanlines(&info, &line, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    const QByteArray rgb(reinterpret_cast<const char *>(buffer), qsizetype(size));
+    std::free(buffer);
+    QVERIFY(rgb.contains("Adobe"));
+
+    // Padded before its Adobe segment with another one, a comment, and an EXIF segment, and after
+    // its end with junk.
+    QByteArray padded = rgb;
+    padded.insert(2, QByteArray("\xFF\xE1\x00\x08" "Exif\x00\x00", 10) + QByteArray("\xFF\xFE\x00\x05" "abc", 7));
+    padded.append(QByteArray(1000, '\x55'));
+    QTest::failOnWarning(QRegularExpression(".*"));
+    const auto plainPicture = JpegPicture::fromData(rgb, "fixture");
+    const auto paddedPicture = JpegPicture::fromData(padded, "fixture");
+    QVERIFY(plainPicture && paddedPicture);
+    QCOMPARE(paddedPicture->image(), plainPicture->image());
+    // Red, as coded: read as YCbCr it would be a pale green.
+    QVERIFY(qRed(plainPicture->image().pixel(8, 8)) > 240);
+    QVERIFY(qGreen(plainPicture->image().pixel(8, 8)) < 20);
 }
 
 void JpegPictureTest::limits()
