@@ -1,6 +1,7 @@
 #include "picture.h"
 
 #include "jpegpicture.h"
+#include "metafilecopy.h"
 #include "metafilepicture.h"
 
 #include <QFile>
@@ -24,10 +25,14 @@ std::unique_ptr<Picture> loadPicture(const QString &path, int logicalDpiY)
         qWarning("%s: file too large; the picture is not drawn", qPrintable(path));
         return nullptr;
     }
-    // A JPEG is read a block at a time, its comments and application segments left behind.
-    char start[2] = {};
-    if (file.peek(start, 2) == 2 && start[0] == '\xFF' && start[1] == '\xD8')
+    // Read a piece at a time, leaving behind what the readers skip: a file padded to the limit is
+    // never held whole.
+    char start[4] = {};
+    const qint64 started = file.peek(start, 4);
+    if (started >= 2 && start[0] == '\xFF' && start[1] == '\xD8')
         return JpegPicture::fromDevice(file, path);
+    if (started == 4 && QByteArray(start, 4) == QByteArray("\xD7\xCD\xC6\x9A", 4))
+        return MetafilePicture::fromData(metafileRecordsRead(file), logicalDpiY, path);
     return loadPicture(file.readAll(), path, logicalDpiY);
 }
 

@@ -221,6 +221,21 @@ inline QByteArray dottedZigzags(int width, int height, int shapes, int points)
     return file.finish();
 }
 
+// A few shapes behind an escape record, which the reader skips, padding the file to `total` bytes.
+inline QByteArray paddedMetafile(int width, int height, qsizetype total)
+{
+    Metafile file(width, height);
+    file.brush(0);
+    file.polygon(zigzag(file, 40));
+    QByteArray data = file.finish();
+    const qsizetype padding = (total - data.size()) & ~qsizetype(1);
+    QByteArray escape(padding, '\x5A');
+    qToLittleEndian<quint32>(quint32(padding / 2), escape.data());
+    qToLittleEndian<quint16>(0x0626, escape.data() + 4);
+    data.insert(22 + 18, escape);
+    return data;
+}
+
 // Noise, which no entropy coder can shrink, at the largest frame, full colour, quality 100.
 inline QImage noise(int width, int height)
 {

@@ -114,6 +114,8 @@ const struct
      [](QSize s) { return hostile::dottedZigzags(s.width(), s.height(), 1, 1000); }},
     {"66 dotted zig-zags of 1000 points",
      [](QSize s) { return hostile::dottedZigzags(s.width(), s.height(), 66, 1000); }},
+    {"shapes padded with a skipped record to the file limit",
+     [](QSize s) { return hostile::paddedMetafile(s.width(), s.height(), 64LL * 1024 * 1024); }},
 };
 
 const struct
