@@ -9,8 +9,10 @@
 // rasterizer, estimated before anything is drawn so that a picture too costly to draw can be
 // refused from the shape that breaks the budget.
 //
-// Fills are estimated at the picture's natural size: at a device pixel ratio of 2 they cost about
-// twice as much, which the budget leaves room for. Pens are estimated as at the densest ratio a
+// Fills are estimated at the picture's natural size: at a device pixel ratio of 2 they cost two to
+// four times as much (their edges twice, their pixels four times), which the budget, about a
+// quarter of a second at natural size, leaves room for: the costliest fills accepted take 0.3 s
+// there. Pens are estimated as at the densest ratio a
 // picture is drawn at, 2: the painter follows a pen no wider than a device pixel pixel by pixel,
 // but strokes any wider one as a shape of its own, every corner and every dash outlined, and at
 // a ratio above 1 every pen but the one-device-pixel kind is wider than a device pixel.

@@ -1,7 +1,8 @@
 #pragma once
 
 // Metafiles and JPEGs built to make a reader work hard: long zig-zags, piles of hatched
-// rectangles, huge shapes, millions of tiny ones, progressive JPEGs with many scans.
+// rectangles, huge shapes, millions of tiny ones, wide and dotted pens on long lines, files padded
+// to the limit, progressive JPEGs with many scans, arithmetic-coded noise.
 
 #include "fixtures.h"
 
