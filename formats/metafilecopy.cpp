@@ -66,16 +66,17 @@ QByteArray metafileRecordsRead(QIODevice &device)
     qint64 remaining = device.size() - device.pos();
     qint64 points = 0;
     for (int records = 0; records < MetafilePicture::maxRecords; ++records) {
-        const QByteArray header = device.read(6);
-        if (header.size() < 6) {
-            out += header;
+        char header[6];
+        const qint64 got = device.read(header, 6);
+        if (got < 6) {
+            out.append(header, qsizetype(std::max<qint64>(got, 0)));
             return out;
         }
         remaining -= 6;
-        const quint64 words = qFromLittleEndian<quint32>(header.constData());
-        const quint16 function = u16(header, 4);
+        const quint64 words = qFromLittleEndian<quint32>(header);
+        const quint16 function = qFromLittleEndian<quint16>(header + 4);
         if (words < 3 || (words - 3) * 2 > quint64(std::max<qint64>(remaining, 0))) {
-            out += header; // the reader stops here
+            out.append(header, 6); // the reader stops here
             return out;
         }
         const quint64 parameters = words - 3;
@@ -90,12 +91,11 @@ QByteArray metafileRecordsRead(QIODevice &device)
         const quint64 read = wordsRead(function, first, more);
         const quint64 kept = std::min(parameters, read);
         if (!more(kept)) {
-            out += header + first; // the device ended early
+            out.append(header, 6).append(first); // the device ended early
             return out;
         }
-        QByteArray shortened = header;
-        qToLittleEndian<quint32>(quint32(3 + kept), shortened.data());
-        out += shortened + first.left(qsizetype(2 * kept));
+        qToLittleEndian<quint32>(quint32(3 + kept), header);
+        out.append(header, 6).append(first.left(qsizetype(2 * kept)));
         device.skip(qint64(2 * (parameters - kept)) - (first.size() - qsizetype(2 * kept)));
         remaining -= qint64(2 * parameters);
         if (function == EndOfFile)

@@ -150,8 +150,14 @@ const struct
      [] { return hostile::padded(hostile::progressiveNoise(2048, false), 64LL * 1024 * 1024); }},
 };
 
-// The ratios of the screens a picture box is drawn on.
+// The ratios of the screens a picture box is drawn on; under the sanitizers, where only faults
+// count, the ends, as the ratios between draw nothing the two do not.
 constexpr double ratios[] = {1, 1.25, 1.5, 2};
+
+bool tried(double ratio)
+{
+    return !sanitized || ratio == 1 || ratio == 2;
+}
 
 } // namespace
 
@@ -167,13 +173,14 @@ void HostileTest::loadsAndDrawsQuickly_data()
     for (const QSize size : {QSize(345, 369), QSize(800, 600)})
         for (int i = 0; i < int(std::size(files)); ++i)
             for (const double ratio : ratios)
-                if (size.width() == 800 || ratio == 1)
+                if ((size.width() == 800 || ratio == 1) && tried(ratio))
                     QTest::addRow("%s at %dx%d, ratio %g", files[i].name, size.width(), size.height(),
                               ratio)
                     << i << -1 << size << ratio;
     for (int i = 0; i < int(std::size(jpegs)); ++i)
         for (const double ratio : ratios)
-            QTest::addRow("%s, ratio %g", jpegs[i].name, ratio) << -1 << i << QSize() << ratio;
+            if (tried(ratio))
+                QTest::addRow("%s, ratio %g", jpegs[i].name, ratio) << -1 << i << QSize() << ratio;
 }
 
 void HostileTest::loadsAndDrawsQuickly()
