@@ -110,10 +110,15 @@ const struct
      [](QSize s) { return hostile::wideRings(s.width(), s.height(), 4, 50'000, 2); }},
     {"4 rings of 50,000 points, pen 5 px",
      [](QSize s) { return hostile::wideRings(s.width(), s.height(), 4, 50'000, 5); }},
+    // Kept whole, stroked in pieces.
+    {"4 rings of 5,000 points, pen 3 px",
+     [](QSize s) { return hostile::wideRings(s.width(), s.height(), 4, 5'000, 3); }},
     {"one dotted zig-zag of 1000 points",
      [](QSize s) { return hostile::dottedZigzags(s.width(), s.height(), 1, 1000); }},
     {"66 dotted zig-zags of 1000 points",
      [](QSize s) { return hostile::dottedZigzags(s.width(), s.height(), 66, 1000); }},
+    {"66 dotted zig-zags of 30 points",
+     [](QSize s) { return hostile::dottedZigzags(s.width(), s.height(), 66, 30); }},
     {"shapes padded with a skipped record to the file limit",
      [](QSize s) { return hostile::paddedMetafile(s.width(), s.height(), 64LL * 1024 * 1024); }},
 };
