@@ -132,21 +132,21 @@ void MetafilePicture::draw(QPainter &painter, const QPoint &topLeft) const
         const bool inPieces = strokedInPieces(shape, style, scale);
         painter.setPen(inPieces ? QPen(Qt::NoPen) : style.pen);
         painter.setBrush(style.brush);
-        if (inPieces && style.brush.style() == Qt::NoBrush) {
-            // nothing to fill
-        } else if (shape.endRing - shape.firstRing == 1) {
-            mapRing(style, shape.firstRing);
-            painter.drawPolygon(ring, style.rule);
-        } else {
-            // Built for the moment only: a path keeps a converted copy of itself once drawn.
-            QPainterPath path;
-            path.setFillRule(style.rule);
-            for (quint32 r = shape.firstRing; r < shape.endRing; ++r) {
-                mapRing(style, r);
-                path.addPolygon(ring);
-                path.closeSubpath();
+        if (!inPieces || style.brush.style() != Qt::NoBrush) {
+            if (shape.endRing - shape.firstRing == 1) {
+                mapRing(style, shape.firstRing);
+                painter.drawPolygon(ring, style.rule);
+            } else {
+                // Built for the moment only: a path keeps a converted copy of itself once drawn.
+                QPainterPath path;
+                path.setFillRule(style.rule);
+                for (quint32 r = shape.firstRing; r < shape.endRing; ++r) {
+                    mapRing(style, r);
+                    path.addPolygon(ring);
+                    path.closeSubpath();
+                }
+                painter.drawPath(path);
             }
-            painter.drawPath(path);
         }
         if (inPieces) {
             painter.setPen(style.pen);
