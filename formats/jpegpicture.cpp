@@ -211,9 +211,9 @@ private:
 };
 
 // The bytes libjpeg reads of a file: comments and application segments, which it skips, are
-// dropped, but for the first JFIF and Adobe segments, which tell it the colour space, cut to what
-// it reads of them; so is anything after the end. Whatever does not parse is kept as it is, for
-// libjpeg to judge.
+// dropped, and so is anything after the end; but the JFIF and Adobe segments before the first
+// scan, which tell it the colour space (the last one counts), are kept as far as it reads them.
+// Whatever does not parse is kept as it is, for libjpeg to judge.
 bool copyKept(QIODevice &device, QByteArray *kept, char *why)
 {
     Source in(device);
@@ -238,7 +238,7 @@ bool copyKept(QIODevice &device, QByteArray *kept, char *why)
     if (in.get() != 0xFF || in.get() != 0xD8)
         return rest(); // not ours to judge: cannot happen through loadPicture
     out.append("\xFF\xD8", 2);
-    bool sawJfif = false, sawAdobe = false, inScan = false;
+    bool inScan = false, scanned = false;
     for (;;) {
         if (tooMuch())
             return false;
@@ -281,10 +281,8 @@ bool copyKept(QIODevice &device, QByteArray *kept, char *why)
         if (marker == 0xFE || application) {
             // libjpeg reads 14 bytes of a JFIF segment and 12 of an Adobe one.
             int keep = 0;
-            if (marker == 0xE0 && !sawJfif)
-                keep = 14, sawJfif = true;
-            else if (marker == 0xEE && !sawAdobe)
-                keep = 12, sawAdobe = true;
+            if (!scanned)
+                keep = marker == 0xE0 ? 14 : marker == 0xEE ? 12 : 0;
             keep = std::min(keep, length - 2);
             if (keep == 0) {
                 out.chop(2);
@@ -309,6 +307,7 @@ bool copyKept(QIODevice &device, QByteArray *kept, char *why)
             out.append(char(byte));
         }
         inScan = marker == 0xDA;
+        scanned = scanned || inScan;
     }
 }
 
@@ -327,6 +326,9 @@ bool keptBytes(QIODevice &device, QByteArray *kept, char *why)
 
 std::unique_ptr<JpegPicture> JpegPicture::fromData(const QByteArray &data, const QString &name)
 {
+    // Below both limits on what is kept, what would be dropped costs nothing worth a pass.
+    if (data.size() <= maxArithmeticBytes)
+        return fromKept(data, name);
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);

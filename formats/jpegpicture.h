@@ -40,7 +40,8 @@ public:
     static std::unique_ptr<JpegPicture> fromData(const QByteArray &data,
                                                  const QString &name = QString());
     // The same read from a device a block at a time, so that a file padded with comments is
-    // never held whole.
+    // never held whole. fromData() leaves out what libjpeg skips only from data beyond
+    // maxArithmeticBytes, where it may count.
     static std::unique_ptr<JpegPicture> fromDevice(QIODevice &device, const QString &name);
 
     QSize naturalSize() const override { return m_size; }

@@ -3,6 +3,7 @@
 #include "budget.h"
 #include "jpegpicture.h"
 
+#include <QBuffer>
 #include <QPainter>
 
 #include <array>
@@ -21,11 +22,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     const auto picture = JpegPicture::fromData(bytes);
+    // Read from a file a block at a time, what libjpeg skips left behind: the same picture.
+    QBuffer file;
+    file.setData(bytes);
+    file.open(QIODevice::ReadOnly);
+    const auto kept = JpegPicture::fromDevice(file, QStringLiteral("fuzzed"));
+    if (!picture != !kept)
+        __builtin_trap();
     if (!picture)
         return 0;
     // Every frame the reader accepts is decoded: its limits are what keeps a run short.
     const QImage &pixels = picture->image();
     if (!pixels.isNull() && pixels.size() != picture->naturalSize())
+        __builtin_trap();
+    if (kept->image() != pixels)
         __builtin_trap();
     const double ratio = std::array{2.0, 1.25, 1.5, 1.0}[size & 3];
     QImage target(picture->naturalSize().boundedTo(QSize(800, 600)) * ratio,

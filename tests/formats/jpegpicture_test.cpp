@@ -2,6 +2,7 @@
 #include "hostile.h"
 #include "jpegpicture.h"
 
+#include <QBuffer>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -249,8 +250,8 @@ void JpegPictureTest::limits_data()
         << "more data than a picture needs" << "";
 }
 
-// Comments and application segments are left behind, but the first JFIF and Adobe segments, cut
-// to what the decoder reads of them, are kept: they tell it how the colours are coded.
+// Read from a file, comments and application segments are left behind, but the JFIF and Adobe
+// segments, cut to what the decoder reads of them, are kept: they tell it how colours are coded.
 void JpegPictureTest::segmentsLibjpegSkipsAreDropped()
 {
     // Three components coded as RGB, which only the Adobe segment's transform of 0 says.
@@ -281,9 +282,17 @@ void JpegPictureTest::segmentsLibjpegSkipsAreDropped()
     }
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
-    const QByteArray rgb(reinterpret_cast<const char *>(buffer), qsizetype(size));
+    QByteArray rgb(reinterpret_cast<const char *>(buffer), qsizetype(size));
     std::free(buffer);
     QVERIFY(rgb.contains("Adobe"));
+    // Components named 1, 2, 3, as YCbCr ones are, in the frame and in the scan: now only the
+    // Adobe segment says RGB.
+    const qsizetype frame = rgb.indexOf("\xFF\xC0"), scan = rgb.indexOf("\xFF\xDA");
+    QVERIFY(frame > 0 && scan > frame);
+    for (int c = 0; c < 3; ++c) {
+        rgb[frame + 10 + 3 * c] = char(1 + c);
+        rgb[scan + 5 + 2 * c] = char(1 + c);
+    }
 
     // Padded before its Adobe segment with another one, a comment, and an EXIF segment, and after
     // its end with junk.
@@ -292,7 +301,10 @@ void JpegPictureTest::segmentsLibjpegSkipsAreDropped()
     padded.append(QByteArray(1000, '\x55'));
     QTest::failOnWarning(QRegularExpression(".*"));
     const auto plainPicture = JpegPicture::fromData(rgb, "fixture");
-    const auto paddedPicture = JpegPicture::fromData(padded, "fixture");
+    QBuffer file;
+    file.setData(padded);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const auto paddedPicture = JpegPicture::fromDevice(file, "fixture");
     QVERIFY(plainPicture && paddedPicture);
     QCOMPARE(paddedPicture->image(), plainPicture->image());
     // Red, as coded: read as YCbCr it would be a pale green.

@@ -1,8 +1,10 @@
 #include "fixtures.h"
 #include "jpegpicture.h"
+#include "metafilecopy.h"
 #include "metafilepicture.h"
 #include "metafilewriter.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QtEndian>
 #include <QRegularExpression>
@@ -56,8 +58,8 @@ void PictureTest::readerFollowsTheContent()
              QSize(132, 233));
 }
 
-// A file is read a record at a time, each cut to what the reader reads of it: the reader must
-// find there what it finds in the whole file, damage and limits included.
+// A large file is read a record at a time, each cut to what the reader reads of it: the reader
+// must find there what it finds in the whole file, damage and limits included.
 void PictureTest::metafileFromAFileAsInMemory_data()
 {
     using namespace fixtures;
@@ -108,13 +110,14 @@ void PictureTest::metafileFromAFileAsInMemory_data()
 void PictureTest::metafileFromAFileAsInMemory()
 {
     QFETCH(QByteArray, data);
-    const auto fromFile = loadPicture(write("file.wmf", data), 96);
+    QBuffer file;
+    file.setData(data);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const auto read = MetafilePicture::fromData(metafileRecordsRead(file), 96);
     const auto inMemory = MetafilePicture::fromData(data, 96);
-    QCOMPARE(!fromFile, !inMemory);
+    QCOMPARE(!read, !inMemory);
     if (!inMemory)
         return;
-    const auto *read = dynamic_cast<const MetafilePicture *>(fromFile.get());
-    QVERIFY(read);
     QCOMPARE(read->naturalSize(), inMemory->naturalSize());
     QCOMPARE(read->damage(), inMemory->damage());
     QCOMPARE(read->shapeCount(), inMemory->shapeCount());
