@@ -235,8 +235,14 @@ bool copyKept(QIODevice &device, QByteArray *kept, char *why)
         }
         return !tooMuch();
     };
-    if (in.get() != 0xFF || in.get() != 0xD8)
-        return rest(); // not ours to judge: cannot happen through loadPicture
+    const int first = in.get(), second = first == 0xFF ? in.get() : -1;
+    if (second != 0xD8) {
+        // Not a JPEG: kept as it is, for libjpeg to say so.
+        for (const int b : {first, second})
+            if (b >= 0)
+                out.append(char(b));
+        return rest();
+    }
     out.append("\xFF\xD8", 2);
     bool inScan = false, scanned = false;
     for (;;) {

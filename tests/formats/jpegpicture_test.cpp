@@ -197,6 +197,7 @@ void JpegPictureTest::unusableHeaders_data()
     QByteArray notJpeg = good;
     notJpeg[1] = 'x';
     QTest::newRow("no start marker") << notJpeg;
+    QTest::newRow("a byte before the start marker") << QByteArray(1, '\xF9') + good;
 }
 
 void JpegPictureTest::unusableHeaders()
@@ -205,6 +206,12 @@ void JpegPictureTest::unusableHeaders()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^fixture: .*not drawn$"));
     QTest::failOnWarning(QRegularExpression(".*"));
     QVERIFY(!JpegPicture::fromData(data, "fixture"));
+    // Read a block at a time, the same bytes are refused too.
+    QBuffer file;
+    file.setData(data);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^fixture: .*not drawn$"));
+    QVERIFY(!JpegPicture::fromDevice(file, "fixture"));
 }
 
 QImage plain(int width, int height)
