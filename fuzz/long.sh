@@ -2,12 +2,13 @@
 # Runs each fuzz target for a long time on the seeds, both sanitized (crashes, leaks, undefined
 # behaviour) and plain (the readers' budget): in the plain runs an input that takes over 1 s of
 # processor time, or a peak of memory 64 MB above what the target held before it, is a finding.
-# Usage: fuzz/long.sh <build folder> <seconds per target>. Runs the four at once, in the background
-# of nothing: wait for it. Logs and findings go to the build folder.
+# Usage: fuzz/long.sh <build folder> <seconds per target> [budget|fuzzer]. Runs the four at once
+# (or the two of one kind) and waits for them. Logs and findings go to the build folder.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:?usage: long.sh <build folder> <seconds>}
 seconds=${2:?usage: long.sh <build folder> <seconds>}
+kinds=${3:-budget fuzzer}
 
 cmake -S "$here" -B "$build" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --parallel "$(nproc)" >/dev/null
@@ -17,12 +18,13 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=32"
 for target in metafile jpeg; do
     # libFuzzer would cut every seed to 1 MB; the largest are the ones at the limits.
     longest=$(find "$here/seeds/$target" "$build/large-seeds/$target" -type f -printf '%s\n' | sort -n | tail -n 1)
-    for kind in budget fuzzer; do
+    for kind in $kinds; do
         corpus="$build/corpus-$target-$kind"
         mkdir -p "$corpus"
         if [ $kind = budget ]; then
-            # The budget itself is checked per input (budget.h); these are the backstops.
-            limits=(-timeout=2 -rss_limit_mb=4096 -malloc_limit_mb=64)
+            # The budget itself is checked per input, in processor time (budget.h); these are the
+            # backstops, the timeout in wall-clock time, which a busy machine stretches.
+            limits=(-timeout=10 -rss_limit_mb=4096 -malloc_limit_mb=64)
         else
             limits=(-timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=64)
         fi
@@ -33,7 +35,7 @@ for target in metafile jpeg; do
 done
 wait
 status=0
-for log in "$build"/*-budget.log "$build"/*-fuzzer.log; do
+for log in "$build"/*.log; do
     if grep -q -E '^==[0-9]+== ?ERROR|SUMMARY|Test unit written' "$log"; then
         echo "long fuzz: finding in $log"
         status=1
