@@ -271,6 +271,8 @@ bool copyKept(QIODevice &device, QByteArray *kept, char *why)
         out.append('\xFF').append(char(marker));
         if (marker == 0xD9)
             return true;
+        // A marker ends the scan's coded data where it stands, whatever follows it.
+        const bool endsScan = inScan;
         inScan = false;
         const int high = in.get(), low = in.get();
         if (high < 0 || low < 0) {
@@ -292,6 +294,8 @@ bool copyKept(QIODevice &device, QByteArray *kept, char *why)
             keep = std::min(keep, length - 2);
             if (keep == 0) {
                 out.chop(2);
+                if (endsScan)
+                    out.append("\xFF\xFE\x00\x02", 4); // an empty comment in its place
                 in.skip(length - 2);
                 continue;
             }
