@@ -2,20 +2,21 @@
 # Runs each fuzz target for a long time on the seeds, both sanitized (crashes, leaks, undefined
 # behaviour) and plain (the readers' budget): in the plain runs an input that takes over 1 s of
 # processor time, or a peak of memory 64 MB above what the target held before it, is a finding.
-# Usage: fuzz/long.sh <build folder> <seconds per target> [budget|fuzzer]. Runs the four at once
-# (or the two of one kind) and waits for them. Logs and findings go to the build folder.
+# Usage: fuzz/long.sh <build folder> <seconds per target> [budget|fuzzer] [metafile|jpeg]. Runs
+# the four at once (or those of one kind, or of one reader) and waits for them. Logs and findings go to the build folder.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:?usage: long.sh <build folder> <seconds>}
 seconds=${2:?usage: long.sh <build folder> <seconds>}
 kinds=${3:-budget fuzzer}
+targets=${4:-metafile jpeg}
 
 cmake -S "$here" -B "$build" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --parallel "$(nproc)" >/dev/null
 "$build/make_seeds" "$build/large-seeds" --large
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=32"
 
-for target in metafile jpeg; do
+for target in $targets; do
     # libFuzzer would cut every seed to 1 MB; the largest are the ones at the limits.
     longest=$(find "$here/seeds/$target" "$build/large-seeds/$target" -type f -printf '%s\n' | sort -n | tail -n 1)
     for kind in $kinds; do
