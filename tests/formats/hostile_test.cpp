@@ -179,9 +179,9 @@ void HostileTest::loadsAndDrawsQuickly_data()
         for (int i = 0; i < int(std::size(files)); ++i)
             for (const double ratio : ratios)
                 if ((size.width() == 800 || ratio == 1) && tried(ratio))
-                    QTest::addRow("%s at %dx%d, ratio %g", files[i].name, size.width(), size.height(),
-                              ratio)
-                    << i << -1 << size << ratio;
+                    QTest::addRow("%s at %dx%d, ratio %g", files[i].name, size.width(),
+                                  size.height(), ratio)
+                        << i << -1 << size << ratio;
     for (int i = 0; i < int(std::size(jpegs)); ++i)
         for (const double ratio : ratios)
             if (tried(ratio))
@@ -207,7 +207,8 @@ void HostileTest::loadsAndDrawsQuickly()
 
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--play"), path, QString::number(ratio)});
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--play"), path, QString::number(ratio)});
     QVERIFY(child.waitForFinished(120'000));
     QCOMPARE(child.exitCode(), 0);
     const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
