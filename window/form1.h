@@ -11,6 +11,7 @@ namespace Ui {
 class Form1;
 }
 
+class Announcement;
 class QPushButton;
 
 // The quiz window. It reads the pupil's answers and shows the result; the points come from the
@@ -51,10 +52,18 @@ private:
     void setUpLockedLook();
     void setUpPictures();
     void describeEntryBoxes();
+    void describePages();
+    void orderPictures();
+    void followAssistiveTechnology(bool active);
+    QWidget *prompt(int page) const;
+    QString answered(int page) const;
+    QString inFront() const;
+    void markLocked(int page);
     void fitFrame();
 
     Ui::Form1 *ui;
     quiz::Score &m_score;
     const quiz::AnswerKey m_key;
+    Announcement *m_announcement;
     bool m_frameFitted = false;
 };

@@ -87,11 +87,21 @@ int RadioGroup::itemIndex() const
     return m_group->checkedId();
 }
 
+void RadioGroup::setUnchosenReachable(bool reachable)
+{
+    m_unchosenReachable = reachable;
+    updateFocusPolicies();
+}
+
 // Tab reaches a group only through its chosen option, so a group with none is passed over.
 void RadioGroup::updateFocusPolicies()
 {
-    for (QRadioButton *button : m_buttons)
-        button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+    const bool none = itemIndex() < 0;
+    for (QRadioButton *button : m_buttons) {
+        const bool reached = button->isChecked() ||
+                             (none && m_unchosenReachable && button == m_buttons.front());
+        button->setFocusPolicy(reached ? Qt::StrongFocus : Qt::ClickFocus);
+    }
 }
 
 void RadioGroup::layoutButtons()

@@ -21,6 +21,8 @@ public:
     void setItems(const QStringList &items);
     int itemIndex() const; // -1 while no option is chosen
     QList<QRadioButton *> buttons() const { return m_buttons; }
+    // Lets Tab reach the first option while none is chosen, for a pupil with a screen reader.
+    void setUnchosenReachable(bool reachable);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -32,4 +34,5 @@ private:
 
     QButtonGroup *m_group;
     QList<QRadioButton *> m_buttons;
+    bool m_unchosenReachable = false;
 };

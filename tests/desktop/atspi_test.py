@@ -10,7 +10,7 @@ import sys
 
 # The AT-SPI client and its helpers are the real-session tests' own; it exits 77 when missing.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "session"))
-from realsession import CONFIRM, GLib, descendants, has_state, pump, pyatspi, wait_for  # noqa: E402
+from realsession import CONFIRM, GLib, Quiz, descendants, has_state, pump, pyatspi, wait_for  # noqa: E402
 
 TABS = [f"Страница {n}" for n in range(1, 11)]
 END_MESSAGE = "КОНЕЦ ТЕСТИРОВАНИЯ!!!"
@@ -91,10 +91,14 @@ def run(process):
     tabs = by_role(app, pyatspi.ROLE_PAGE_TAB)
     check([t.name for t in tabs] == TABS, f"the ten tabs are named {TABS[0]} .. {TABS[-1]}: {[t.name for t in tabs]}")
 
-    # The pages are the children of the page area, in tab order.
-    pane = by_role(app, pyatspi.ROLE_LAYERED_PANE)
-    pages = [pane[0].getChildAtIndex(i) for i in range(pane[0].childCount)] if pane else []
-    check(len(pages) == 10, f"the page area holds ten pages: {len(pages)}")
+    # The pages, in tab order, are panels named by their number and question; the stack that
+    # holds them says nothing of its own.
+    pages = Quiz.page_nodes(descendants(app))
+    check(len(pages) == 10, f"the page area holds ten named pages: {len(pages)}")
+    check(not by_role(app, pyatspi.ROLE_LAYERED_PANE), "no unnamed layered pane is left to be spoken")
+    if len(pages) == 10:
+        check(pages[0].name == "Страница 1: Исключите пункт, который не является транспортным средством:",
+              f"page 1 is named by its number and question: {pages[0].name!r}")
     if len(pages) != 10:
         return 1
 

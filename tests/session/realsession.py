@@ -184,10 +184,12 @@ class Picture:
 class Quiz:
     """The program, started in the session, and its controls as AT-SPI nodes."""
 
-    def __init__(self, display, program, extra_env=None):
+    def __init__(self, display, program, extra_env=None, force_accessibility=True):
+        """Without force_accessibility the program exposes its tree only if the desktop says
+        assistive technology is in use, as a screen reader does."""
         self.display = display
-        env = dict(display.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
-                   QT_ACCESSIBILITY="1", **(extra_env or {}))
+        forced = dict(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1") if force_accessibility else {}
+        env = dict(display.env, QT_QPA_PLATFORM="xcb", **forced, **(extra_env or {}))
         self.process = subprocess.Popen([program], env=env, stderr=subprocess.PIPE, text=True)
         self.app = wait_for(self._find_app, 60)
         if not self.app:
@@ -233,8 +235,7 @@ class Quiz:
         nodes = list(descendants(self.frame))
         self.tabs = [n for n in nodes if n.getRole() == pyatspi.ROLE_PAGE_TAB]
         self.tab_row = [n for n in nodes if n.getRole() == pyatspi.ROLE_PAGE_TAB_LIST][0]
-        pane = [n for n in nodes if n.getRole() == pyatspi.ROLE_LAYERED_PANE][0]
-        self.pages = [pane.getChildAtIndex(i) for i in range(pane.childCount)]
+        self.pages = self.page_nodes(nodes)
         self.confirm = [self.only(p, pyatspi.ROLE_PUSH_BUTTON) for p in self.pages]
         self.entries = {i + 1: self.only(p, pyatspi.ROLE_TEXT) for i, p in enumerate(self.pages)
                         if self.all(p, pyatspi.ROLE_TEXT)}
@@ -246,6 +247,11 @@ class Quiz:
             for n, node in enumerate(self.all(self.pages[page - 1], pyatspi.ROLE_CHECK_BOX)):
                 self.ticks[first + n] = node
         self.labels = [n for n in nodes if n.getRole() == pyatspi.ROLE_LABEL]
+
+    @staticmethod
+    def page_nodes(nodes):
+        """The ten pages, named after their tabs, in order."""
+        return [n for n in nodes if n.getRole() == pyatspi.ROLE_PANEL and n.name.startswith("Страница ")]
 
     @staticmethod
     def all(node, role):

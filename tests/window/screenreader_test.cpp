@@ -1,0 +1,318 @@
+// What a pupil with a screen reader reaches and hears: the tab order while assistive technology
+// is in use, the pages' and pictures' names, locked pages, and what is announced on its own.
+#include "quizwindow.h"
+
+#include "announcement.h"
+#include "assistivetechnology.h"
+#include "picturebox.h"
+#include "radiogroup.h"
+
+#include <QAccessible>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTimer>
+
+namespace {
+
+QString tabName(QuizWindow *window, int page)
+{
+    QAccessibleInterface *row = QAccessible::queryAccessibleInterface(window->tabRow());
+    return row->child(page - 1)->text(QAccessible::Name);
+}
+
+// Closes the end message as soon as it is up.
+void dismissEndMessage()
+{
+    QTimer::singleShot(0, [] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            box->accept();
+        else
+            dismissEndMessage();
+    });
+}
+
+} // namespace
+
+class ScreenReaderTest : public QObject
+{
+    Q_OBJECT
+
+    QuizWindow *window = nullptr;
+    QStringList events; // what was announced
+
+    void confirm(int page)
+    {
+        window->pages()->setCurrentIndex(page - 1);
+        window->sheet(page)->findChild<QPushButton *>()->click();
+    }
+
+    QString nameOf(QWidget *focus) const
+    {
+        if (focus == window->tabRow())
+            return QStringLiteral("tab row");
+        if (auto *group = qobject_cast<RadioGroup *>(focus->parentWidget())) // an option
+            return group->objectName() + QLatin1Char(':') +
+                   QString::number(group->buttons().indexOf(static_cast<QRadioButton *>(focus)));
+        return focus->objectName();
+    }
+
+    QStringList tabsFromTheTabRow(int page, int presses)
+    {
+        window->pages()->setCurrentIndex(page - 1);
+        window->tabRow()->setFocus();
+        QStringList order;
+        for (int i = 0; i < presses; ++i) {
+            pressKey(Qt::Key_Tab);
+            order << nameOf(QApplication::focusWidget());
+        }
+        return order;
+    }
+
+private slots:
+    void init()
+    {
+        window = new QuizWindow;
+        events.clear();
+        auto *announcement = window->form.findChild<Announcement *>();
+        connect(announcement, &Announcement::spoken, this, [this](const QString &text) { events << text; });
+        // Heard as a notification, named by what it says.
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(announcement);
+        QCOMPARE(iface->role(), QAccessible::Notification);
+        announcement->say(QStringLiteral("проба"));
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("проба"));
+        events.clear();
+    }
+
+    void cleanup()
+    {
+        AssistiveTechnology::instance()->setActive(false);
+        delete window;
+        window = nullptr;
+    }
+
+    // Pictures in reading order, then the page's controls in their designed order, where an
+    // option group with none chosen is reached through its first option.
+    void tabOrderWithAScreenReader_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("page 1") << 1 << QStringList{"Image1", "BitBtn1", "RadioGroup1:0", "tab row"};
+        QTest::newRow("page 2") << 2
+                                << QStringList{"Image2", "Image14", "Image12", "Image11", "Image10",
+                                               "Image13", "Edit1", "BitBtn2", "tab row"};
+        QTest::newRow("page 5") << 5 << QStringList{"Image5", "BitBtn4", "RadioGroup3:0", "tab row"};
+        QTest::newRow("page 7") << 7
+                                << QStringList{"Image22", "Image7", "Image23", "BitBtn5", "Edit3", "tab row"};
+        QTest::newRow("page 8") << 8
+                                << QStringList{"Image24", "Image8", "Image28", "Image31", "Image30",
+                                               "Image27", "Image25", "Image26", "Image29", "BitBtn10",
+                                               "Edit4", "tab row"};
+        QTest::newRow("page 9") << 9
+                                << QStringList{"Image38", "Image34", "Image32", "Image37", "Image33",
+                                               "Image36", "Image9", "Image35", "BitBtn6", "Edit5",
+                                               "tab row"};
+        QTest::newRow("page 10") << 10 << QStringList{"BitBtn11", "CheckBox7", "CheckBox8"};
+    }
+
+    void tabOrderWithAScreenReader()
+    {
+        QFETCH(int, page);
+        QFETCH(QStringList, order);
+        AssistiveTechnology::instance()->setActive(true);
+        QCOMPARE(tabsFromTheTabRow(page, int(order.size())), order);
+    }
+
+    // Once the screen reader is gone, the designed order is back.
+    void designedTabOrderWithoutAScreenReader()
+    {
+        AssistiveTechnology::instance()->setActive(true);
+        AssistiveTechnology::instance()->setActive(false);
+        QCOMPARE(tabsFromTheTabRow(1, 2), (QStringList{"BitBtn1", "tab row"}));
+        QCOMPARE(tabsFromTheTabRow(2, 3), (QStringList{"Edit1", "BitBtn2", "tab row"}));
+        for (PictureBox *box : window->form.findChildren<PictureBox *>())
+            QCOMPARE(box->focusPolicy(), Qt::NoFocus);
+    }
+
+    void optionsAreHeardAndChosenByKeyboard()
+    {
+        AssistiveTechnology::instance()->setActive(true);
+        auto *group = window->get<RadioGroup>(QStringLiteral("RadioGroup1"));
+        tabsFromTheTabRow(1, 3);
+        QCOMPARE(QApplication::focusWidget(), group->buttons()[0]);
+        QCOMPARE(group->itemIndex(), -1); // reaching an option does not choose it
+        pressKey(Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), group->buttons()[1]);
+        QCOMPARE(group->itemIndex(), -1);
+        pressKey(Qt::Key_Space);
+        QCOMPARE(group->itemIndex(), 1);
+        // From now on Tab reaches the group through its chosen option only, as for anyone.
+        QCOMPARE(group->buttons()[0]->focusPolicy() & Qt::TabFocus, 0);
+        pressKey(Qt::Key_Return);
+        QCOMPARE(window->pages()->currentIndex(), 1);
+        QCOMPARE(window->score.value(), 1);
+    }
+
+    void pagesAreNamedByTheirQuestion_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("page 1") << 1 << "Страница 1: Исключите пункт, который не является транспортным средством:";
+        QTest::newRow("page 4, a label") << 4 << "Страница 4: Обобщите одним словом, ниже приведенные рисунки (предмет мебели, канцелярские товары, кухонная утварь, предметы быта, продукты питания, имена, животные, одежда) и впишите в поле ввода:";
+        QTest::newRow("page 5, quotes") << 5 << "Страница 5: Подберите нужное понятие \"геометрические фигуры\" из предложенных ниже:";
+        QTest::newRow("page 10") << 10 << "Страница 10: Сравните и выбирете правильное утверждение:";
+    }
+
+    void pagesAreNamedByTheirQuestion()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, name);
+        window->pages()->setCurrentIndex(5); // the stack still lists its pages in page order
+        QAccessibleInterface *stack =
+            QAccessible::queryAccessibleInterface(window->pages()->findChild<QStackedWidget *>());
+        QVERIFY(stack->text(QAccessible::Name).isEmpty());
+        QCOMPARE(stack->childCount(), 10);
+        QAccessibleInterface *sheet = stack->child(page - 1);
+        QCOMPARE(sheet->object(), window->sheet(page));
+        QCOMPARE(sheet->role(), QAccessible::Pane);
+        QCOMPARE(sheet->text(QAccessible::Name), name);
+        QCOMPARE(stack->indexOfChild(sheet), page - 1);
+    }
+
+    // Each picture is named by what it shows, with its tag where it has one.
+    void picturesAreNamedWithTheirTags_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("tag");
+        const std::pair<const char *, const char *> tags[] = {
+            {"Image2", "«Дискета»"},  {"Image14", "«Будильник»"}, {"Image13", "«Диск»"},
+            {"Image11", "«Компьютер»"}, {"Image12", "«Принтер»"}, {"Image10", "«Мышка»"},
+            {"Image22", "1"}, {"Image7", "2"}, {"Image23", "3"},
+            {"Image24", "1"}, {"Image8", "2"}, {"Image28", "3"}, {"Image31", "4"}, {"Image30", "5"},
+            {"Image27", "6"}, {"Image25", "7"}, {"Image26", "8"}, {"Image29", "9"},
+            {"Image1", ""}, {"Image38", ""}};
+        for (const auto &[box, tag] : tags)
+            QTest::newRow(box) << box << tag;
+    }
+
+    void picturesAreNamedWithTheirTags()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, tag);
+        QAccessibleInterface *picture = QAccessible::queryAccessibleInterface(window->get(box));
+        QCOMPARE(picture->role(), QAccessible::Graphic);
+        const QString name = picture->text(QAccessible::Name);
+        if (tag.isEmpty())
+            QVERIFY2(!name.startsWith(QLatin1String("Картинка")) && name.size() > 10, qPrintable(name));
+        else
+            QVERIFY2(name.startsWith(QStringLiteral("Картинка %1: ").arg(tag)), qPrintable(name));
+    }
+
+    void everyPictureHasItsOwnName()
+    {
+        QSet<QString> names;
+        const QList<PictureBox *> boxes = window->form.findChildren<PictureBox *>();
+        QCOMPARE(boxes.size(), 38);
+        for (PictureBox *box : boxes) {
+            const QString name = QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name);
+            QVERIFY2(name.size() > 4, qPrintable(box->objectName()));
+            names.insert(name);
+        }
+        QCOMPARE(names.size(), 38);
+    }
+
+    void lockedPageNamesItsAnswer_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("answer"); // an option, a text, or tick boxes by number
+        QTest::addColumn<QString>("name");
+        QTest::newRow("option") << 1 << "1" << "Страница 1, заблокирована, выбрано «Спасательный круг»";
+        QTest::newRow("no option") << 3 << "" << "Страница 3, заблокирована, ничего не выбрано";
+        QTest::newRow("text") << 2 << "  Будильник " << "Страница 2, заблокирована, введено «  Будильник »";
+        QTest::newRow("empty text") << 9 << "" << "Страница 9, заблокирована, поле пусто";
+        QTest::newRow("ticks") << 6 << "1 4"
+                               << "Страница 6, заблокирована, отмечено: Заяц, лопата, мячик - имена "
+                                  "существительные; Стул, мясо, молоко - продукты питания";
+        QTest::newRow("no ticks") << 6 << "" << "Страница 6, заблокирована, ничего не отмечено";
+    }
+
+    void lockedPageNamesItsAnswer()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, answer);
+        QFETCH(QString, name);
+        QWidget *sheet = window->sheet(page);
+        if (auto *group = sheet->findChild<RadioGroup *>(); group && !answer.isEmpty())
+            group->buttons()[answer.toInt()]->click();
+        else if (auto *edit = sheet->findChild<QLineEdit *>())
+            edit->setText(answer);
+        else
+            for (const QString &box : answer.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                window->get<QCheckBox>(QStringLiteral("CheckBox") + box)->setChecked(true);
+        QCOMPARE(tabName(window, page), QStringLiteral("Страница %1").arg(page));
+        confirm(page);
+        QCOMPARE(tabName(window, page), name);
+        QCOMPARE(window->pages()->tabText(page - 1), QStringLiteral("Страница %1").arg(page)); // seen unchanged
+    }
+
+    void confirmIsAnnounced()
+    {
+        confirm(1);
+        QCOMPARE(events, QStringList{"Ответ принят, страница 1 заблокирована. Теперь Страница 2: "
+                                     "Что лишнее? Введите в поле ввода."});
+        // A page already locked comes to the front as it is.
+        confirm(4);
+        confirm(3);
+        QCOMPARE(events.last(), "Ответ принят, страница 3 заблокирована. Теперь Страница 4, "
+                                "заблокирована, поле пусто.");
+        // A locked page's confirm button does nothing, and says nothing.
+        const qsizetype heard = events.size();
+        confirm(3);
+        QCOMPARE(events.size(), heard);
+    }
+
+    void verdictIsAnnouncedAndReachable_data()
+    {
+        QTest::addColumn<bool>("screenReader");
+        QTest::newRow("with a screen reader") << true;
+        QTest::newRow("without") << false;
+    }
+
+    void verdictIsAnnouncedAndReachable()
+    {
+        QFETCH(bool, screenReader);
+        AssistiveTechnology::instance()->setActive(screenReader);
+        dismissEndMessage();
+        confirm(10);
+        QCOMPARE(events.last(), "Ответ принят. Тестирование окончено. Результат: ПЛОХО!!! 0");
+        QWidget *panel = window->get(QStringLiteral("Panel1"));
+        QWidget *rules = window->get(QStringLiteral("Label28"));
+        if (!screenReader) {
+            QCOMPARE(QApplication::focusWidget(), nullptr); // nothing takes the focus after the end
+            QCOMPARE(panel->focusPolicy(), Qt::NoFocus);
+            return;
+        }
+        // Offscreen, no window manager gives the window back its activation after the message.
+        window->form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window->form));
+        QCOMPARE(QApplication::focusWidget(), panel);
+        pressKey(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), rules);
+        pressKey(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), panel);
+    }
+
+    void negativeTotalAnnouncesNoVerdict()
+    {
+        window->score.add(-5);
+        dismissEndMessage();
+        confirm(10);
+        QCOMPARE(events.last(), "Ответ принят. Тестирование окончено.");
+    }
+};
+
+QUIZ_TEST_MAIN(ScreenReaderTest)
+#include "screenreader_test.moc"
