@@ -2,11 +2,15 @@
 
 #include "imagebands.h"
 
+#include <QBuffer>
+#include <QIODevice>
 #include <QPainter>
 
 #include <atomic>
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -103,6 +107,7 @@ bool readHeader(const QByteArray &data, QSize *size, char *why)
         || info.jpeg_color_space == JCS_YCbCr || info.jpeg_color_space == JCS_RGB;
     const qint64 pixels = qint64(info.image_width) * info.image_height;
     *size = QSize(int(info.image_width), int(info.image_height));
+    const bool arithmetic = info.arith_code;
     jpeg_destroy_decompress(&info);
     if (!convertible) {
         std::snprintf(why, JMSG_LENGTH_MAX, "colour space cannot be shown as RGB");
@@ -111,6 +116,10 @@ bool readHeader(const QByteArray &data, QSize *size, char *why)
     if (info.image_width > JDIMENSION(JpegPicture::maxSide) || info.image_height > JDIMENSION(JpegPicture::maxSide)
         || pixels > JpegPicture::maxPixels) {
         std::snprintf(why, JMSG_LENGTH_MAX, "picture too large");
+        return false;
+    }
+    if (arithmetic && data.size() > JpegPicture::maxArithmeticBytes) {
+        std::snprintf(why, JMSG_LENGTH_MAX, "too much arithmetic-coded data to decode quickly");
         return false;
     }
     return true;
@@ -153,19 +162,219 @@ bool decode(const QByteArray &data, QImage *image, char *why)
     return true;
 }
 
+// A device's bytes a block at a time.
+class Source
+{
+public:
+    explicit Source(QIODevice &device) : m_device(device) {}
+
+    int get()
+    {
+        if (m_at == m_end && !fill())
+            return -1;
+        return m_block[size_t(m_at++)];
+    }
+    // Moves the bytes before the next 0xFF to `out`; false at the end.
+    bool copyRun(QByteArray &out)
+    {
+        for (;;) {
+            if (m_at == m_end && !fill())
+                return false;
+            const auto *from = m_block + m_at;
+            const auto *ff = static_cast<const uchar *>(std::memchr(from, 0xFF, size_t(m_end - m_at)));
+            const qsizetype run = ff ? ff - from : m_end - m_at;
+            out.append(reinterpret_cast<const char *>(from), run);
+            m_at += run;
+            if (ff)
+                return true;
+        }
+    }
+    void skip(qint64 bytes)
+    {
+        const qint64 buffered = std::min<qint64>(bytes, m_end - m_at);
+        m_at += qsizetype(buffered);
+        if (bytes > buffered)
+            m_device.skip(bytes - buffered);
+    }
+
+private:
+    bool fill()
+    {
+        m_at = 0;
+        m_end = std::max<qint64>(0, m_device.read(reinterpret_cast<char *>(m_block), sizeof m_block));
+        return m_end > 0;
+    }
+
+    QIODevice &m_device;
+    uchar m_block[64 * 1024];
+    qsizetype m_at = 0, m_end = 0;
+};
+
+// The bytes libjpeg reads of a file: comments and application segments, which it skips, are
+// dropped, and so is anything after the end; but the JFIF and Adobe segments before the first
+// scan, which tell it the colour space (the last one counts), are kept as far as it reads them.
+// Whatever does not parse is kept as it is, for libjpeg to judge.
+bool copyKept(QIODevice &device, QByteArray *kept, char *why)
+{
+    Source in(device);
+    QByteArray &out = *kept;
+    // Untouched, the room costs no memory; grown step by step, the copy would take twice its size.
+    if (device.size() > 0)
+        out.reserve(qsizetype(std::min<qint64>(device.size(), JpegPicture::maxDataBytes + 1)));
+    auto tooMuch = [&] {
+        if (out.size() <= JpegPicture::maxDataBytes)
+            return false;
+        std::snprintf(why, JMSG_LENGTH_MAX, "more data than a picture needs");
+        return true;
+    };
+    auto rest = [&] { // as it is, to the end
+        for (int b; (b = in.get()) >= 0;) {
+            out.append(char(b));
+            if (!in.copyRun(out) || tooMuch())
+                break;
+        }
+        return !tooMuch();
+    };
+    const int first = in.get(), second = first == 0xFF ? in.get() : -1;
+    if (second != 0xD8) {
+        // Not a JPEG: kept as it is, for libjpeg to say so.
+        for (const int b : {first, second})
+            if (b >= 0)
+                out.append(char(b));
+        return rest();
+    }
+    out.append("\xFF\xD8", 2);
+    bool inScan = false, scanned = false;
+    for (;;) {
+        if (tooMuch())
+            return false;
+        if (inScan && !in.copyRun(out))
+            return true;
+        int b = in.get();
+        if (b < 0)
+            return true;
+        if (b != 0xFF) {
+            out.append(char(b)); // stray bytes, which libjpeg warns of
+            continue;
+        }
+        while ((b = in.get()) == 0xFF) {
+        }
+        if (b < 0) {
+            out.append('\xFF');
+            return true;
+        }
+        const auto marker = uchar(b);
+        if (marker == 0x00 || (marker >= 0xD0 && marker <= 0xD8) || marker == 0x01) {
+            out.append('\xFF').append(char(marker)); // inside a scan, or standing alone
+            continue;
+        }
+        out.append('\xFF').append(char(marker));
+        if (marker == 0xD9)
+            return true;
+        // A marker ends the scan's coded data where it stands, whatever follows it.
+        const bool endsScan = inScan;
+        inScan = false;
+        const int high = in.get(), low = in.get();
+        if (high < 0 || low < 0) {
+            if (high >= 0)
+                out.append(char(high));
+            return true;
+        }
+        const int length = high << 8 | low;
+        if (length < 2) {
+            out.append(char(high)).append(char(low));
+            return rest();
+        }
+        const bool application = marker >= 0xE0 && marker <= 0xEF;
+        if (marker == 0xFE || application) {
+            // libjpeg reads 14 bytes of a JFIF segment and 12 of an Adobe one.
+            int keep = 0;
+            if (!scanned)
+                keep = marker == 0xE0 ? 14 : marker == 0xEE ? 12 : 0;
+            keep = std::min(keep, length - 2);
+            if (keep == 0) {
+                out.chop(2);
+                if (endsScan)
+                    out.append("\xFF\xFE\x00\x02", 4); // an empty comment in its place
+                in.skip(length - 2);
+                continue;
+            }
+            out.append(char((keep + 2) >> 8)).append(char((keep + 2) & 0xFF));
+            for (int i = 0; i < keep; ++i) {
+                const int byte = in.get();
+                if (byte < 0)
+                    return true;
+                out.append(char(byte));
+            }
+            in.skip(length - 2 - keep);
+            continue;
+        }
+        out.append(char(high)).append(char(low));
+        for (int i = 0; i < length - 2; ++i) {
+            const int byte = in.get();
+            if (byte < 0)
+                return true;
+            out.append(char(byte));
+        }
+        inScan = marker == 0xDA;
+        scanned = scanned || inScan;
+    }
+}
+
+// False when more is kept than any picture needs.
+bool keptBytes(QIODevice &device, QByteArray *kept, char *why)
+{
+    if (!copyKept(device, kept, why))
+        return false;
+    if (kept->size() <= JpegPicture::maxDataBytes)
+        return true;
+    std::snprintf(why, JMSG_LENGTH_MAX, "more data than a picture needs");
+    return false;
+}
+
 } // namespace
 
 std::unique_ptr<JpegPicture> JpegPicture::fromData(const QByteArray &data, const QString &name)
 {
+    // Below both limits on what is kept, what would be dropped costs nothing worth a pass.
+    if (data.size() <= maxArithmeticBytes)
+        return fromKept(data, name);
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QByteArray kept;
+    char why[JMSG_LENGTH_MAX] = {};
+    if (!keptBytes(buffer, &kept, why)) {
+        qWarning("%s: %s; the picture is not drawn",
+                 qPrintable(name.isEmpty() ? QStringLiteral("JPEG picture") : name), why);
+        return nullptr;
+    }
+    // Only ever shorter: the same length is the same bytes, and these are shared with the caller.
+    return fromKept(kept.size() == data.size() ? data : kept, name);
+}
+
+std::unique_ptr<JpegPicture> JpegPicture::fromDevice(QIODevice &device, const QString &name)
+{
+    QByteArray kept;
+    char why[JMSG_LENGTH_MAX] = {};
+    if (!keptBytes(device, &kept, why)) {
+        qWarning("%s: %s; the picture is not drawn", qPrintable(name), why);
+        return nullptr;
+    }
+    return fromKept(kept, name);
+}
+
+std::unique_ptr<JpegPicture> JpegPicture::fromKept(const QByteArray &kept, const QString &name)
+{
     QSize size;
     char why[JMSG_LENGTH_MAX] = {};
     const QString label = name.isEmpty() ? QStringLiteral("JPEG picture") : name;
-    if (!readHeader(data, &size, why)) {
+    if (!readHeader(kept, &size, why)) {
         qWarning("%s: %s; the picture is not drawn", qPrintable(label), why);
         return nullptr;
     }
     std::unique_ptr<JpegPicture> picture(new JpegPicture);
-    picture->m_data = data;
+    picture->m_data = kept;
     picture->m_name = label;
     picture->m_size = size;
     return picture;

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QImage>
 
+class QIODevice;
+
 // A JPEG picture decoded by libjpeg: the header is read at load, the pixels on first draw.
 class JpegPicture : public Picture
 {
@@ -23,9 +25,24 @@ public:
     // (2 bytes a sample: a 2048 x 2048 picture fits when its colour is subsampled, 4:2:0).
     static constexpr long maxDecoderMemory = 16L * 1024 * 1024;
 
+    // The bytes kept of a file, without its comments and application segments: a sound picture
+    // of the largest frame needs 17 MB at most (noise at quality 100, full colour), and with the
+    // decoded pixels and the decoder's memory beside them the whole stays within 64 MB.
+    static constexpr qsizetype maxDataBytes = 20LL * 1024 * 1024;
+    // Arithmetic decoding costs about 140 ns for each byte of coded data here, twelve times what
+    // Huffman decoding costs, whatever the scans (noise of the largest frame, 12.6 MB in one scan,
+    // took 1.8 s; the same noise Huffman-coded, 17 MB, 0.13 s). A file with more arithmetic-coded
+    // data than this, about 0.3 s of it, is refused: the program's pictures are baseline, and an
+    // arithmetic-coded photo of the largest frame at quality 90 stays under it.
+    static constexpr qsizetype maxArithmeticBytes = 2LL * 1024 * 1024;
+
     // nullptr after one line on stderr when the header is unusable; `name` labels messages.
     static std::unique_ptr<JpegPicture> fromData(const QByteArray &data,
                                                  const QString &name = QString());
+    // The same read from a device a block at a time, so that a file padded with comments is
+    // never held whole. fromData() leaves out what libjpeg skips only from data beyond
+    // maxArithmeticBytes, where it may count.
+    static std::unique_ptr<JpegPicture> fromDevice(QIODevice &device, const QString &name);
 
     QSize naturalSize() const override { return m_size; }
     void draw(QPainter &painter, const QPoint &topLeft) const override;
@@ -39,6 +56,7 @@ public:
 
 private:
     JpegPicture() = default;
+    static std::unique_ptr<JpegPicture> fromKept(const QByteArray &kept, const QString &name);
 
     mutable QByteArray m_data; // dropped once decoded
     QString m_name;

@@ -35,8 +35,9 @@ public:
     static constexpr int maxPoints = 200'000;
     // Larger natural sizes are refused: no screen shows them, and the sizes must fit an int.
     static constexpr int maxSide = 32767;
-    // The drawing work a whole picture may take at natural size, in steps of the rasterizer:
-    // at most about a quarter of a second here, whatever the shapes. The built-in pictures take
+    // The drawing work a whole picture may take, in steps of the rasterizer, fills at natural
+    // size and pens as at a device pixel ratio of 2 (metafilecost.h): at most about a quarter of
+    // a second here, whatever the shapes, and under a second at ratio 2. The built-in pictures take
     // under a tenth of it (Image37, the largest, 3.8 million).
     static constexpr qint64 maxDrawingWork = 40'000'000;
 
@@ -72,6 +73,9 @@ private:
     };
 
     MetafilePicture() = default;
+    // Whether the shape's outline is stroked a piece at a time rather than by the painter whole,
+    // `scale` device pixels to a pixel.
+    bool strokedInPieces(const Shape &shape, const Style &style, double scale) const;
     // With `bounded`, each shape's work is bounded from its edges' lengths, without following
     // them scan line by scan line; false when that bound breaks the budget, and the picture is
     // to be parsed afresh without it.

@@ -120,6 +120,9 @@ void writeLarge(const QDir &seeds)
     save(wmf.arg("zigzag"), hostile::zigzagPolygons(800, 600, 2, 32767, true));
     save(wmf.arg("hatched"), hostile::hatchedRectangles(345, 369, 20'000));
     save(wmf.arg("two_point"), hostile::twoPointPolygons(345, 369, 50'000));
+    for (const int pen : {2, 3, 5})
+        save(wmf.arg("wide_rings_%1").arg(pen), hostile::wideRings(800, 600, 4, 50'000, pen));
+    save(wmf.arg("dotted_zigzags"), hostile::dottedZigzags(800, 600, 66, 1000));
 
     const QString jpg = seeds.filePath("jpeg/%1.jpg");
     save(jpg.arg("scans_cap"), hostile::manyScans(256, 256, JpegPicture::maxScans + 100, true));
@@ -131,6 +134,11 @@ void writeLarge(const QDir &seeds)
         for (int x = 0; x < largest.width(); ++x)
             largest.setPixel(x, y, qRgb(x / 8, y / 8, (x ^ y) / 16));
     save(jpg.arg("largest"), jpeg(largest, false, 2, 2, false, 0));
+    // Arithmetic-coded noise on each side of the limit, in one scan and in 34.
+    save(jpg.arg("arithmetic_within"), hostile::denseArithmetic(800, 0));
+    save(jpg.arg("arithmetic_beyond"), hostile::denseArithmetic(1000, 1));
+    save(jpg.arg("arithmetic_scans"), hostile::progressiveNoise(1150, true));
+    save(jpg.arg("padded"), hostile::padded(jpeg(largest, false, 2, 2, false, 0), 2 << 20));
 }
 
 } // namespace
@@ -205,5 +213,19 @@ int main(int argc, char **argv)
     save(jpg.arg("progressive_422"), jpeg(image, false, 2, 1, true, 0));
     save(jpg.arg("restarts"), jpeg(image, false, 2, 2, false, 1));
     save(jpg.arg("gray"), jpeg(image, true, 1, 1, false, 0));
+    // The same noise coded both ways, and padded with comments and application segments.
+    fixtures::JpegOptions arithmetic;
+    arithmetic.arithmetic = true;
+    arithmetic.restartInterval = 2;
+    save(jpg.arg("arithmetic"), fixtures::encodeJpeg(hostile::noise(48, 32), arithmetic));
+    save(jpg.arg("arithmetic_progressive"), hostile::progressiveNoise(32, true));
+    QByteArray segments = jpeg(image, false, 2, 2, false, 0);
+    segments.insert(2, QByteArray("\xFF\xEE\x00\x0E" "Adobe\x00\x64\x00\x00\x00\x00\x01", 16));
+    segments.insert(2, QByteArray("\xFF\xE1\x00\x08" "Exif\x00\x00", 10));
+    save(jpg.arg("padded"), hostile::padded(segments, segments.size() + 300));
+
+    // Pens outlined at a ratio above 1: long rings, and dotted zig-zags.
+    save(wmf.arg("wide_rings"), hostile::wideRings(200, 100, 4, 600, 3));
+    save(wmf.arg("dotted_zigzags"), hostile::dottedZigzags(200, 100, 3, 200));
     return 0;
 }

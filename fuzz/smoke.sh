@@ -32,7 +32,7 @@ for target in metafile jpeg; do
     # New inputs go to the scratch corpus; the committed seeds are only read.
     # A slow or fat input is a finding too.
     if ! "$build/${target}_fuzzer" "$corpus" "$here/seeds/$target" "$build/large-seeds/$target" \
-            -max_total_time="$seconds" -timeout=2 -rss_limit_mb=256 -artifact_prefix="$build/$target-" \
+            -max_total_time="$seconds" -timeout=2 -rss_limit_mb=256 -malloc_limit_mb=64 -artifact_prefix="$build/$target-" \
             >"$build/$target.log" 2>&1; then
         echo "fuzz smoke: ${target}_fuzzer failed; see $build/$target.log"
         tail -n 30 "$build/$target.log"

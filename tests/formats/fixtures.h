@@ -83,6 +83,7 @@ struct JpegOptions
     int hSample = 1, vSample = 1; // luma sampling; 2, 2 is 4:2:0
     int densityX = 0, densityY = 0;
     bool arithmetic = false;
+    int restartInterval = 0; // in MCUs; 0: none
     std::vector<jpeg_scan_info> scans = {}; // a progressive script; none: one baseline scan
 };
 
@@ -111,6 +112,7 @@ inline QByteArray encodeJpeg(const QImage &source, JpegOptions options = {})
         info.Y_density = UINT16(options.densityY);
     }
     info.arith_code = options.arithmetic ? TRUE : FALSE;
+    info.restart_interval = static_cast<unsigned int>(options.restartInterval);
     if (!options.scans.empty()) {
         info.scan_info = options.scans.data();
         info.num_scans = int(options.scans.size());

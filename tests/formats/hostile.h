@@ -1,11 +1,13 @@
 #pragma once
 
 // Metafiles and JPEGs built to make a reader work hard: long zig-zags, piles of hatched
-// rectangles, huge shapes, millions of tiny ones, progressive JPEGs with many scans.
+// rectangles, huge shapes, millions of tiny ones, wide and dotted pens on long lines, files padded
+// to the limit, progressive JPEGs with many scans, arithmetic-coded noise.
 
 #include "fixtures.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QPoint>
 #include <QtEndian>
 
@@ -177,6 +179,120 @@ inline QByteArray twoPointPolygons(int width, int height, int count)
     for (int i = 0; i < count; ++i)
         file.polygon({QPoint(i % w, 0), QPoint(w - i % w, h)});
     return file.finish();
+}
+
+// `rings` rings of `points` points each in one poly-polygon, each down and back up the same strip
+// four pixels wide, a pixel's jitter at every point, outlined with a solid pen `penPixels` wide
+// and not filled: the painter's stroker turns every corner into a round join before anything is
+// cut away. Few edges cross each scan line, so the fill's own estimate stays low.
+inline QByteArray wideRings(int width, int height, int rings, int points, int penPixels)
+{
+    Metafile file(width, height);
+    const int pixel = file.unitsWide() / width;
+    file.brush(1); // hollow
+    file.pen(quint16(penPixels * pixel));
+    file.begin(0x0538);
+    file.add(quint16(rings));
+    for (int r = 0; r < rings; ++r)
+        file.add(quint16(points));
+    const int half = points / 2;
+    for (int r = 0; r < rings; ++r) {
+        const int left = file.unitsWide() / 2 + r;
+        for (int i = 0; i < points; ++i) {
+            const bool down = i < half;
+            const int along = down ? i : points - 1 - i;
+            file.add(quint16(left + (down ? 0 : 2 * pixel) + (i % 2) * pixel));
+            file.add(quint16(qint64(file.unitsHigh()) * along / half));
+        }
+    }
+    file.end();
+    return file.finish();
+}
+
+// `shapes` zig-zags of `points` points outlined with a dotted pen one pixel wide, not filled.
+// At a device pixel ratio above 1 the pen is wider than a device pixel, and each dot is stroked
+// as a shape of its own.
+inline QByteArray dottedZigzags(int width, int height, int shapes, int points)
+{
+    Metafile file(width, height);
+    file.brush(1);
+    file.pen(quint16(file.unitsWide() / width), 2);
+    for (int i = 0; i < shapes; ++i)
+        file.polygon(zigzag(file, points, i));
+    return file.finish();
+}
+
+// A few shapes behind an escape record, which the reader skips, padding the file to `total` bytes.
+inline QByteArray paddedMetafile(int width, int height, qsizetype total)
+{
+    Metafile file(width, height);
+    file.brush(0);
+    file.polygon(zigzag(file, 40));
+    QByteArray data = file.finish();
+    const qsizetype padding = (total - data.size()) & ~qsizetype(1);
+    QByteArray escape(padding, '\x5A');
+    qToLittleEndian<quint32>(quint32(padding / 2), escape.data());
+    qToLittleEndian<quint16>(0x0626, escape.data() + 4);
+    data.insert(22 + 18, escape);
+    return data;
+}
+
+// Noise, which no entropy coder can shrink, at the largest frame, full colour, quality 100.
+inline QImage noise(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    std::mt19937 random(21);
+    for (int y = 0; y < height; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[x] = QRgb(random()) | 0xFF000000;
+    }
+    return image;
+}
+
+inline QByteArray denseArithmetic(int side, int restartInterval)
+{
+    fixtures::JpegOptions options;
+    options.quality = 100;
+    options.arithmetic = true;
+    options.restartInterval = restartInterval;
+    return fixtures::encodeJpeg(noise(side, side), options);
+}
+
+// Noise in 34 scans: the DC of all components, then each component's AC coefficients in 11
+// bands. Colour at 4:2:0, so that the coefficients fit the decoder's memory.
+inline QByteArray progressiveNoise(int side, bool arithmetic)
+{
+    fixtures::JpegOptions options;
+    options.quality = 100;
+    options.hSample = options.vSample = 2;
+    options.arithmetic = arithmetic;
+    options.scans.push_back({3, {0, 1, 2, 0}, 0, 0, 0, 0});
+    for (int c = 0; c < 3; ++c)
+        for (int band = 0; band < 11; ++band)
+            options.scans.push_back({1, {c, 0, 0, 0}, 1 + band * 6, std::min(63, 6 + band * 6), 0, 0});
+    return fixtures::encodeJpeg(noise(side, side), options);
+}
+
+// `jpeg` with comment segments after its start and before its end, up to `total` bytes.
+inline QByteArray padded(const QByteArray &jpeg, qsizetype total)
+{
+    QByteArray before, after;
+    qsizetype room = total - jpeg.size();
+    auto comments = [&room](QByteArray &into, qsizetype bytes) {
+        while (bytes >= 4 && room >= 4) {
+            const qsizetype segment = std::min<qsizetype>({bytes, room, 65535 + 2});
+            const qsizetype payload = std::max<qsizetype>(segment - 4, 0);
+            into.append("\xFF\xFE", 2);
+            into.append(char((payload + 2) >> 8)).append(char((payload + 2) & 0xFF));
+            into.append(payload, 'x');
+            bytes -= payload + 4;
+            room -= payload + 4;
+        }
+    };
+    comments(before, room / 2);
+    comments(after, room);
+    return jpeg.left(2) + before + jpeg.mid(2, jpeg.size() - 4) + after + jpeg.right(2);
 }
 
 // A grey progressive JPEG whose scans each refine one coefficient of one component by one bit,

@@ -2,6 +2,7 @@
 #include "hostile.h"
 #include "jpegpicture.h"
 
+#include <QBuffer>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -98,6 +99,7 @@ private slots:
     void unusableHeaders();
     void limits_data();
     void limits();
+    void segmentsLibjpegSkipsAreDropped();
 };
 
 void JpegPictureTest::naturalSizeComesFromTheFrame()
@@ -195,6 +197,7 @@ void JpegPictureTest::unusableHeaders_data()
     QByteArray notJpeg = good;
     notJpeg[1] = 'x';
     QTest::newRow("no start marker") << notJpeg;
+    QTest::newRow("a byte before the start marker") << QByteArray(1, '\xF9') + good;
 }
 
 void JpegPictureTest::unusableHeaders()
@@ -203,6 +206,12 @@ void JpegPictureTest::unusableHeaders()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^fixture: .*not drawn$"));
     QTest::failOnWarning(QRegularExpression(".*"));
     QVERIFY(!JpegPicture::fromData(data, "fixture"));
+    // Read a block at a time, the same bytes are refused too.
+    QBuffer file;
+    file.setData(data);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^fixture: .*not drawn$"));
+    QVERIFY(!JpegPicture::fromDevice(file, "fixture"));
 }
 
 QImage plain(int width, int height)
@@ -232,6 +241,82 @@ void JpegPictureTest::limits_data()
     QTest::newRow("progressive within memory") << hostile::manyScans(1400, 1400, 10, false) << "" << "";
     QTest::newRow("progressive beyond memory") << hostile::manyScans(2048, 2048, 10, false) << ""
                                                << "needs more memory than a picture may take";
+
+    // Arithmetic-coded noise: 1.9 MB at 800 x 800, 2.5 MB at 900 x 900; Huffman-coded, 17 MB.
+    QTest::newRow("arithmetic within the limit") << hostile::denseArithmetic(800, 0) << "" << "";
+    QTest::newRow("arithmetic beyond the limit")
+        << hostile::denseArithmetic(900, 0) << "too much arithmetic-coded data to decode quickly" << "";
+    fixtures::JpegOptions full;
+    full.quality = 100;
+    QTest::newRow("Huffman-coded noise") << encodeJpeg(hostile::noise(2048, 2048), full) << "" << "";
+    const QByteArray small = encodeJpeg(plain(64, 64));
+    QTest::newRow("comments are not kept")
+        << hostile::padded(small, JpegPicture::maxDataBytes + 4096) << "" << "";
+    QTest::newRow("more kept than a picture needs")
+        << small.left(small.size() - 2) + QByteArray(JpegPicture::maxDataBytes, '\0') + small.right(2)
+        << "more data than a picture needs" << "";
+}
+
+// Read from a file, comments and application segments are left behind, but the JFIF and Adobe
+// segments, cut to what the decoder reads of them, are kept: they tell it how colours are coded.
+void JpegPictureTest::segmentsLibjpegSkipsAreDropped()
+{
+    // Three components coded as RGB, which only the Adobe segment's transform of 0 says.
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char *buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = 16;
+    info.image_height = 16;
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_colorspace(&info, JCS_RGB); // writes an Adobe segment, transform 0
+    jpeg_set_quality(&info, 100, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(16 * 3);
+    for (int x = 0; x < 16; ++x) {
+        row[size_t(3 * x)] = 250;
+        row[size_t(3 * x + 1)] = 10;
+        row[size_t(3 * x + 2)] = 10;
+    }
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW line = row.data();
+        jpeg_write_scanlines(&info, &line, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    QByteArray rgb(reinterpret_cast<const char *>(buffer), qsizetype(size));
+    std::free(buffer);
+    QVERIFY(rgb.contains("Adobe"));
+    // Components named 1, 2, 3, as YCbCr ones are, in the frame and in the scan: now only the
+    // Adobe segment says RGB.
+    const qsizetype frame = rgb.indexOf("\xFF\xC0"), scan = rgb.indexOf("\xFF\xDA");
+    QVERIFY(frame > 0 && scan > frame);
+    for (int c = 0; c < 3; ++c) {
+        rgb[frame + 10 + 3 * c] = char(1 + c);
+        rgb[scan + 5 + 2 * c] = char(1 + c);
+    }
+
+    // Padded before its Adobe segment with another one, a comment, and an EXIF segment, and after
+    // its end with junk.
+    QByteArray padded = rgb;
+    padded.insert(2, QByteArray("\xFF\xE1\x00\x08" "Exif\x00\x00", 10) + QByteArray("\xFF\xFE\x00\x05" "abc", 7));
+    padded.append(QByteArray(1000, '\x55'));
+    QTest::failOnWarning(QRegularExpression(".*"));
+    const auto plainPicture = JpegPicture::fromData(rgb, "fixture");
+    QBuffer file;
+    file.setData(padded);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const auto paddedPicture = JpegPicture::fromDevice(file, "fixture");
+    QVERIFY(plainPicture && paddedPicture);
+    QCOMPARE(paddedPicture->image(), plainPicture->image());
+    // Red, as coded: read as YCbCr it would be a pale green.
+    QVERIFY(qRed(plainPicture->image().pixel(8, 8)) > 240);
+    QVERIFY(qGreen(plainPicture->image().pixel(8, 8)) < 20);
 }
 
 void JpegPictureTest::limits()

@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <cmath>
+
 using namespace fixtures;
 using Damage = MetafilePicture::Damage;
 
@@ -77,6 +79,8 @@ private slots:
     void windowRecordsPlaceTheDrawing();
     void objectTableReusesTheLowestSlot();
     void penOutlinesTheShape();
+    void longOutlinesStrokedInPieces_data();
+    void longOutlinesStrokedInPieces();
     void staysSharpAtHighDensity();
 };
 
@@ -495,6 +499,77 @@ void MetafilePictureTest::penOutlinesTheShape()
     QCOMPARE(image.pixelColor(100, 15), QColor(Qt::green)); // beyond half the pen's width
     QCOMPARE(image.pixelColor(5, 95), QColor(Qt::red));     // no blue outline here
     QCOMPARE(image.pixelColor(5, 90).blue(), 0);
+}
+
+void MetafilePictureTest::longOutlinesStrokedInPieces_data()
+{
+    QTest::addColumn<int>("points");
+    QTest::addColumn<int>("style"); // the format's pen style
+    QTest::addColumn<bool>("filled");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("wavy"); // 6 pixels in and out at every corner
+
+    // Beyond 512 edges, or 1,024 dashes, the outline is stroked in pieces.
+    QTest::newRow("solid, 400 corners, whole") << 400 << 0 << false << 3 << true;
+    QTest::newRow("solid, 2000 corners") << 2000 << 0 << false << 3 << true;
+    QTest::newRow("solid, 2000 corners, filled") << 2000 << 0 << true << 3 << true;
+    QTest::newRow("dotted, 400 corners, whole") << 400 << 2 << false << 3 << false;
+    QTest::newRow("dotted, 2000 corners") << 2000 << 2 << false << 3 << false;
+    QTest::newRow("dash-dot, 2000 corners") << 2000 << 3 << false << 3 << false;
+    // 24,000 pixels of line, 8,000 dots: edges cut where a piece ends.
+    QTest::newRow("dotted, 8000 dots") << 2000 << 2 << false << 1 << true;
+}
+
+// In pieces, the pen covers what the painter's own stroke of the whole ring covers, and its
+// dashes run on from one piece to the next.
+void MetafilePictureTest::longOutlinesStrokedInPieces()
+{
+    QFETCH(int, points);
+    QFETCH(int, style);
+    QFETCH(bool, filled);
+    QFETCH(int, width);
+    QFETCH(bool, wavy);
+
+    // A ring round the middle of 300 x 300 pixels, in 1/32 pixel units.
+    hostile::Metafile file(300, 300);
+    file.brush(filled ? 0 : 1);
+    file.pen(quint16(width * 32), quint16(style));
+    std::vector<QPoint> ring;
+    QPolygonF shown;
+    for (int i = 0; i < points; ++i) {
+        const double angle = 2 * M_PI * i / points;
+        const double radius = 32 * (120 + (wavy ? 6 * (i % 2) : 0));
+        ring.emplace_back(int(150 * 32 + radius * std::cos(angle)),
+                          int(150 * 32 + radius * std::sin(angle)));
+        shown << QPointF(ring.back()) / 32;
+    }
+    file.polygon(ring);
+    const auto picture = load(file.finish());
+    QVERIFY(picture);
+
+    for (const qreal ratio : {1.0, 2.0}) {
+        const QImage image = render(*picture, QSize(300, 300), QPoint(0, 0), Qt::green, ratio);
+        QImage expected(image.size(), QImage::Format_ARGB32_Premultiplied);
+        expected.setDevicePixelRatio(ratio);
+        expected.fill(Qt::green);
+        {
+            QPainter painter(&expected);
+            painter.setPen(QPen(QColor(0, 0, 128), width, Qt::PenStyle(style + 1), Qt::RoundCap,
+                                Qt::RoundJoin));
+            painter.setBrush(filled ? QBrush(QColor(0xC0, 0, 0x40)) : QBrush(Qt::NoBrush));
+            painter.drawPolygon(shown, Qt::OddEvenFill);
+        }
+        qsizetype pen = 0, differ = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                pen += expected.pixel(x, y) == qRgb(0, 0, 128);
+                differ += expected.pixel(x, y) != image.pixel(x, y);
+            }
+        }
+        QVERIFY(pen > 1000);
+        QVERIFY2(differ == 0, qPrintable(QStringLiteral("%1 of %2 differ at %3")
+                                             .arg(differ).arg(pen).arg(ratio)));
+    }
 }
 
 void MetafilePictureTest::staysSharpAtHighDensity()
