@@ -30,9 +30,11 @@ for target in metafile jpeg; do
     corpus="$build/corpus-$target"
     rm -rf "$corpus" && mkdir -p "$corpus"
     # New inputs go to the scratch corpus; the committed seeds are only read.
-    # A slow or fat input is a finding too.
+    # A slow or fat input is a finding too. The timeout is a backstop in wall-clock time, which a
+    # busy machine stretches: a seed at the readers' limits takes over half a second here under
+    # the sanitizers alone; the processor-time budget is the budget targets' to hold.
     if ! "$build/${target}_fuzzer" "$corpus" "$here/seeds/$target" "$build/large-seeds/$target" \
-            -max_total_time="$seconds" -timeout=2 -rss_limit_mb=256 -malloc_limit_mb=64 -artifact_prefix="$build/$target-" \
+            -max_total_time="$seconds" -timeout=10 -rss_limit_mb=256 -malloc_limit_mb=64 -artifact_prefix="$build/$target-" \
             >"$build/$target.log" 2>&1; then
         echo "fuzz smoke: ${target}_fuzzer failed; see $build/$target.log"
         tail -n 30 "$build/$target.log"
