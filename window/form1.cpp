@@ -79,7 +79,9 @@ TForm1::TForm1(quiz::Score &score, QWidget *parent)
     AssistiveTechnology *assistive = AssistiveTechnology::instance();
     connect(assistive, &AssistiveTechnology::activeChanged, this,
             &TForm1::followAssistiveTechnology);
-    followAssistiveTechnology(assistive->isActive());
+    // The controls start as a sighted pupil finds them; only a screen reader changes that.
+    if (assistive->isActive())
+        followAssistiveTechnology(true);
 }
 
 QWidget *TForm1::prompt(int page) const

@@ -85,6 +85,7 @@ struct JpegOptions
     bool arithmetic = false;
     int restartInterval = 0; // in MCUs; 0: none
     std::vector<jpeg_scan_info> scans = {}; // a progressive script; none: one baseline scan
+    bool codedAsRgb = false; // components kept as R, G, B, which only an Adobe segment says
 };
 
 inline QByteArray encodeJpeg(const QImage &source, JpegOptions options = {})
@@ -102,6 +103,8 @@ inline QByteArray encodeJpeg(const QImage &source, JpegOptions options = {})
     info.input_components = 3;
     info.in_color_space = JCS_RGB;
     jpeg_set_defaults(&info);
+    if (options.codedAsRgb)
+        jpeg_set_colorspace(&info, JCS_RGB); // writes an Adobe segment, transform 0
     jpeg_set_quality(&info, options.quality, TRUE);
     info.comp_info[0].h_samp_factor = options.hSample;
     info.comp_info[0].v_samp_factor = options.vSample;

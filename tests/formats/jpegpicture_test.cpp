@@ -262,35 +262,12 @@ void JpegPictureTest::limits_data()
 void JpegPictureTest::segmentsLibjpegSkipsAreDropped()
 {
     // Three components coded as RGB, which only the Adobe segment's transform of 0 says.
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char *buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = 16;
-    info.image_height = 16;
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_colorspace(&info, JCS_RGB); // writes an Adobe segment, transform 0
-    jpeg_set_quality(&info, 100, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(16 * 3);
-    for (int x = 0; x < 16; ++x) {
-        row[size_t(3 * x)] = 250;
-        row[size_t(3 * x + 1)] = 10;
-        row[size_t(3 * x + 2)] = 10;
-    }
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW line = row.data();
-        jpeg_write_scanlines(&info, &line, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    QByteArray rgb(reinterpret_cast<const char *>(buffer), qsizetype(size));
-    std::free(buffer);
+    QImage red(16, 16, QImage::Format_RGB888);
+    red.fill(QColor(250, 10, 10));
+    fixtures::JpegOptions options;
+    options.quality = 100;
+    options.codedAsRgb = true;
+    QByteArray rgb = fixtures::encodeJpeg(red, options);
     QVERIFY(rgb.contains("Adobe"));
     // Components named 1, 2, 3, as YCbCr ones are, in the frame and in the scan: now only the
     // Adobe segment says RGB.

@@ -12,6 +12,7 @@ set -u
 source=$1 scratch=$2 bases=$3 render=$4
 here=$(dirname "$(realpath "$0")")
 . "$here/../desktop/debian_tree.sh"
+. "$here/package_checks.sh"
 name=testirovanie1
 jobs=$(nproc)
 
@@ -74,27 +75,13 @@ if ! tree_run "$root" DEB_BUILD_OPTIONS="parallel=$jobs nocheck" \
     echo "FAIL dpkg-buildpackage could not cross-build the arm64 package"
     exit 1
 fi
-deb=$(ls "$root"/${name}_*_arm64.deb 2>/dev/null | head -n 1)
-[ -n "$deb" ] || { ls "$root"; echo "FAIL no arm64 package"; exit 1; }
-cp "$deb" "$scratch/" && deb=$scratch/$(basename "$deb")
 # An ELF file for a 64-bit little-endian ARM: class 2, data 1, machine 183.
-dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/bin/$name >"$scratch/program" || exit 1
-set -- $(od -An -tu1 -j4 -N2 "$scratch/program") $(od -An -tu1 -j18 -N2 "$scratch/program")
-[ "$*" = "2 1 183 0" ] || fail "the packaged program is no arm64 program (ELF class, data, machine: $*)"
-echo "built $(basename "$deb")"
-if command -v lintian >/dev/null 2>&1; then
-    lintian --pedantic "$deb" >"$scratch/log/lintian.log" 2>&1
-    grep '^[EW]: ' "$scratch/log/lintian.log" && fail "lintian reports errors or warnings on the arm64 package"
-fi
+check_package "$root" arm64 "2 1 183 0" arm64
 took "dpkg-buildpackage -a arm64"
 
-if ! tree_run "$root" sh -c "cmake -S /src -B /build -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-            --toolchain /src/tests/platforms/aarch64-linux-gnu.cmake && cmake --build /build --parallel $jobs" \
-        >"$scratch/log/suite-build.log" 2>&1; then
-    grep -B2 -A8 -m5 'error' "$scratch/log/suite-build.log" || tail -n 40 "$scratch/log/suite-build.log"
-    echo "FAIL the suite does not cross-build for arm64"
-    exit 1
-fi
+tree_build "$root" "$scratch/log/suite-build.log" "the suite does not cross-build for arm64" \
+    sh -c "cmake -S /src -B /build -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            --toolchain /src/tests/platforms/aarch64-linux-gnu.cmake && cmake --build /build --parallel $jobs"
 took "cross-building the suite"
 # CMake puts the emulator before each test program. The package and real-session checks build
 # and drive things of their own, and the checks that hand a program to valgrind, strace or a

@@ -12,6 +12,7 @@ source=$1 scratch=$2 bases=$3 render=$4
 here=$(dirname "$(realpath "$0")")
 . "$here/../desktop/debian_tree.sh"
 . "$here/../desktop/screen.sh"
+. "$here/package_checks.sh"
 name=testirovanie1
 jobs=$(nproc)
 
@@ -82,27 +83,12 @@ if ! tree_run "$build" DEB_BUILD_OPTIONS="parallel=$jobs" sh -c 'cd /src && dpkg
     echo "FAIL dpkg-buildpackage could not build the i386 package"
     exit 1
 fi
-deb=$(ls "$build"/${name}_*_i386.deb 2>/dev/null | head -n 1)
-[ -n "$deb" ] || { ls "$build"; echo "FAIL no i386 package"; exit 1; }
-cp "$deb" "$scratch/" && deb=$scratch/$(basename "$deb")
 # An ELF file for a 32-bit little-endian x86: class 1, data 1, machine 3.
-dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/bin/$name >"$scratch/program" || exit 1
-set -- $(od -An -tu1 -j4 -N2 "$scratch/program") $(od -An -tu1 -j18 -N2 "$scratch/program")
-[ "$*" = "1 1 3 0" ] || fail "the packaged program is no 32-bit x86 program (ELF class, data, machine: $*)"
-echo "built $(basename "$deb")"
-# A distribution takes no package with errors or warnings, whatever its architecture.
-if command -v lintian >/dev/null 2>&1; then
-    lintian --pedantic "$deb" >"$scratch/log/lintian.log" 2>&1
-    grep '^[EW]: ' "$scratch/log/lintian.log" && fail "lintian reports errors or warnings on the i386 package"
-fi
+check_package "$build" i386 "1 1 3 0" "32-bit x86"
 took "dpkg-buildpackage"
 
-if ! tree_run "$build" sh -c "cmake -S /src -B /build -DCMAKE_BUILD_TYPE=RelWithDebInfo && cmake --build /build --parallel $jobs" \
-        >"$scratch/log/suite-build.log" 2>&1; then
-    grep -B2 -A8 -m5 'error' "$scratch/log/suite-build.log" || tail -n 40 "$scratch/log/suite-build.log"
-    echo "FAIL the suite does not build for i386"
-    exit 1
-fi
+tree_build "$build" "$scratch/log/suite-build.log" "the suite does not build for i386" \
+    sh -c "cmake -S /src -B /build -DCMAKE_BUILD_TYPE=RelWithDebInfo && cmake --build /build --parallel $jobs"
 took "building the suite"
 # The package and real-session checks build and drive things of their own; offscreen, the rest.
 tree_run "$build" QT_QPA_PLATFORM=offscreen ctest --test-dir /build --output-on-failure --parallel "$jobs" \
@@ -113,12 +99,8 @@ took "the offscreen suite"
 
 # Once more with AddressSanitizer and UndefinedBehaviorSanitizer, which see what a 32-bit size or
 # pointer does to the arithmetic.
-if ! tree_run "$build" sh -c "cmake -S /src -B /asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIZ_SANITIZE=ON && cmake --build /asan --parallel $jobs" \
-        >"$scratch/log/asan-build.log" 2>&1; then
-    grep -B2 -A8 -m5 'error' "$scratch/log/asan-build.log" || tail -n 40 "$scratch/log/asan-build.log"
-    echo "FAIL the suite does not build for i386 with the sanitizers"
-    exit 1
-fi
+tree_build "$build" "$scratch/log/asan-build.log" "the suite does not build for i386 with the sanitizers" \
+    sh -c "cmake -S /src -B /asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIZ_SANITIZE=ON && cmake --build /asan --parallel $jobs"
 took "building the suite with the sanitizers"
 tree_run "$build" QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir /asan --output-on-failure \
     --parallel "$jobs" --label-exclude 'package|session|system|fuzz' >"$scratch/log/asan.log" 2>&1 \
