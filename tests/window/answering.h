@@ -14,6 +14,12 @@ inline QString fromKey(std::string_view text)
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
+// The first text the key accepts on a text page.
+inline QString firstAccepted(const quiz::KeyEntry &entry)
+{
+    return fromKey(std::get<quiz::TextRule>(entry.rule).accepted.front());
+}
+
 inline void clickOption(QRadioButton *option)
 {
     QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));

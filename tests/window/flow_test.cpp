@@ -346,7 +346,7 @@ private slots:
         QCOMPARE(edit->text(), QStringLiteral(" Диск "));
         QTest::mouseClick(edit, Qt::LeftButton);
         QVERIFY(!edit->hasFocus());
-        typeText(edit, fromKey(std::get<quiz::TextRule>(pupil.key.entry(2).rule).accepted.front()));
+        typeText(edit, firstAccepted(pupil.key.entry(2)));
         QCOMPARE(edit->text(), QStringLiteral(" Диск "));
         auto *button = window->get<QPushButton>("BitBtn2");
         QSignalSpy pressed(button, &QPushButton::clicked);
