@@ -181,7 +181,7 @@ private slots:
         QAccessibleInterface *stack =
             QAccessible::queryAccessibleInterface(window->pages()->findChild<QStackedWidget *>());
         QVERIFY(stack->text(QAccessible::Name).isEmpty());
-        QCOMPARE(stack->childCount(), 10);
+        QCOMPARE(stack->childCount(), quiz::AnswerKey::pageCount);
         QAccessibleInterface *sheet = stack->child(page - 1);
         QCOMPARE(sheet->object(), window->sheet(page));
         QCOMPARE(sheet->role(), QAccessible::Pane);
