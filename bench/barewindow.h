@@ -1,5 +1,7 @@
 #pragma once
 
+#include "answerkey.h"
+
 #include <QApplication>
 #include <QStyle>
 #include <QStyleFactory>
@@ -19,7 +21,7 @@ inline void useClassicStyle(QApplication &app)
 }
 
 // What every figure is measured against: the same Qt, in the same style, showing a window of
-// Form1's size whose only content is a ten-tab page area of empty pages.
+// Form1's size whose only content is a page area of as many empty pages as the quiz has.
 class BareWindow : public QWidget
 {
 public:
@@ -27,7 +29,7 @@ public:
     {
         auto *layout = new QVBoxLayout(this);
         pages = new QTabWidget(this);
-        for (int page = 1; page <= 10; ++page)
+        for (int page = 1; page <= quiz::AnswerKey::pageCount; ++page)
             pages->addTab(new QWidget, QStringLiteral("Page %1").arg(page));
         layout->addWidget(pages);
         resize(833, 730);

@@ -2,6 +2,7 @@
 // and the repaint right after it, against an empty page of the bare window: median times of
 // several alternating runs and, under callgrind, the instructions of each.
 // Usage: page_harness <page_paint> [runs]
+#include "answerkey.h"
 #include "spawn.h"
 #include "table.h"
 
@@ -9,7 +10,7 @@
 
 namespace {
 
-constexpr int pages = 10;
+constexpr int pages = quiz::AnswerKey::pageCount;
 constexpr double firstPaintGoal = 15e6, repaintGoal = 2e6; // instructions
 
 struct Paint

@@ -2,7 +2,7 @@
 // the window is started on another page and painted, then the page asked for is brought to the
 // front and painted with everything on it, then painted again. Prints the two times in ns and how
 // many widgets each paint reached; under callgrind it dumps the counts of both as "first paint"
-// and "repaint". Usage: page_paint <page 1-10> | page_paint --bare
+// and "repaint". Usage: page_paint <page> | page_paint --bare
 #include "barewindow.h"
 #include "repaint.h"
 
@@ -34,8 +34,8 @@ int main(int argc, char *argv[])
 {
     const bool bare = argc > 1 && QByteArray(argv[1]) == "--bare";
     const int page = bare ? 2 : (argc > 1 ? std::atoi(argv[1]) : 0);
-    if (page < 1 || page > 10) {
-        std::fprintf(stderr, "usage: %s <page 1-10> | --bare\n", argv[0]);
+    if (page < 1 || page > quiz::AnswerKey::pageCount) {
+        std::fprintf(stderr, "usage: %s <page 1-%d> | --bare\n", argv[0], quiz::AnswerKey::pageCount);
         return 2;
     }
     QApplication app(argc, argv);
@@ -53,7 +53,7 @@ int main(int argc, char *argv[])
         pages = form->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
         window.reset(form);
     }
-    pages->setCurrentIndex(page == 1 ? 9 : 0);
+    pages->setCurrentIndex(page == 1 ? quiz::AnswerKey::pageCount - 1 : 0);
     window->show();
     if (!QTest::qWaitForWindowExposed(window.get()))
         return 1;

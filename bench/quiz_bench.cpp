@@ -70,7 +70,7 @@ void firstPaint(benchmark::State &state, int page)
         quiz::Score score;
         TForm1 form(score);
         QTabWidget *pages = pagesOf(form);
-        pages->setCurrentIndex(page == 1 ? 9 : 0);
+        pages->setCurrentIndex(page == 1 ? quiz::AnswerKey::pageCount - 1 : 0);
         settle(form);
         const auto start = Clock::now();
         pages->setCurrentIndex(page - 1);
@@ -289,7 +289,7 @@ int main(int argc, char *argv[])
     const auto median = [](benchmark::internal::Benchmark *b) {
         b->Repetitions(7)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
     };
-    for (int page = 1; page <= 10; ++page) {
+    for (int page = 1; page <= quiz::AnswerKey::pageCount; ++page) {
         median(benchmark::RegisterBenchmark(("first_paint/page" + std::to_string(page)).c_str(), firstPaint, page)
                    ->UseManualTime()->Iterations(8));
         median(benchmark::RegisterBenchmark(("repaint/page" + std::to_string(page)).c_str(), repaint, page)
@@ -329,14 +329,14 @@ int main(int argc, char *argv[])
     }
 
     const double bareFirst = results["first_paint/bare"], bareRepaint = results["repaint/bare"];
-    for (int page = 1; page <= 10; ++page) {
+    for (int page = 1; page <= quiz::AnswerKey::pageCount; ++page) {
         const double first = results["first_paint/page" + std::to_string(page)];
         if (!std::isnan(first))
             printRow("first paint, page " + std::to_string(page) + ", warm glyph caches", format("%.2f ms", first),
                      format("%.2f ms", bareFirst), format("%.1fx", first / bareFirst), "< 8 ms",
                      verdict(first < 8.0));
     }
-    for (int page = 1; page <= 10; ++page) {
+    for (int page = 1; page <= quiz::AnswerKey::pageCount; ++page) {
         const double again = results["repaint/page" + std::to_string(page)];
         if (!std::isnan(again))
             printRow("repaint with children, page " + std::to_string(page), format("%.2f ms", again),

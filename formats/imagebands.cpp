@@ -1,19 +1,12 @@
 #include "imagebands.h"
 
+#include "wholepixels.h"
+
 #include <QImage>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-bool whole(qreal value)
-{
-    return std::abs(value - std::round(value)) < 1e-9;
-}
-
-} // namespace
 
 void drawImageInBands(QPainter &painter, const QPointF &topLeft, const QImage &image,
                       const QRect &source)

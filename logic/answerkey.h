@@ -71,23 +71,25 @@ struct KeyEntry
     Rule rule;
 };
 
-// The fixed key of the ten pages. Holds no state: every instance is the same key.
+// The fixed key of the pages. Holds no state: every instance is the same key.
 class AnswerKey
 {
 public:
+    static constexpr int pageCount = 10;
+
     AnswerKey();
 
-    // Throws std::out_of_range for a page outside 1 to 10.
+    // Throws std::out_of_range for a page outside 1 to pageCount.
     const KeyEntry &entry(int page) const;
 
     // The points the answer on a page earns. A caller's mistake throws rather than
-    // earning anything: std::out_of_range for a page outside 1 to 10,
+    // earning anything: std::out_of_range for a page outside 1 to pageCount,
     // std::invalid_argument for an answer of the wrong kind for the page, an option
     // index outside -1 to 4, or a ticked box that is not on the page.
     std::int32_t points(int page, const AnswerState &answer) const;
 
 private:
-    std::array<KeyEntry, 10> m_entries;
+    std::array<KeyEntry, pageCount> m_entries;
 };
 
 } // namespace quiz

@@ -1,6 +1,7 @@
 #include "classicstyle.h"
 
 #include "imagebands.h"
+#include "wholepixels.h"
 
 #include <QPainter>
 #include <qdrawutil.h>
@@ -16,11 +17,6 @@ namespace {
 
 // Looks differ by state, size, scale, colours and the option's details; few occur.
 constexpr qsizetype maxKept = 64;
-
-bool whole(qreal value)
-{
-    return std::abs(value - std::round(value)) < 1e-6;
-}
 
 void append(QByteArray &key, quint32 value)
 {

@@ -1,5 +1,7 @@
 #include "keptlook.h"
 
+#include "wholepixels.h"
+
 #include <QFont>
 #include <QImage>
 #include <QPaintEngine>
@@ -16,11 +18,6 @@
 namespace {
 
 quint64 putBackCount = 0;
-
-bool whole(qreal value)
-{
-    return std::abs(value - std::round(value)) < 1e-6;
-}
 
 // Where the widget's box lies in the image it is painted into, where pixels can be read back and
 // put back one to one; null where they cannot.

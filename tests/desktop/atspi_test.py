@@ -10,9 +10,9 @@ import sys
 
 # The AT-SPI client and its helpers are the real-session tests' own; it exits 77 when missing.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "session"))
+from answerkey import Key  # noqa: E402
 from realsession import CONFIRM, GLib, Quiz, descendants, has_state, pump, pyatspi, wait_for  # noqa: E402
 
-TABS = [f"Страница {n}" for n in range(1, 11)]
 END_MESSAGE = "КОНЕЦ ТЕСТИРОВАНИЯ!!!"
 failures = []
 
@@ -55,10 +55,11 @@ def quiz_application(process):
 
 def main():
     program = sys.argv[1]
+    key = Key(program)
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
     process = subprocess.Popen([program], env=env, stderr=subprocess.PIPE, text=True)
     try:
-        return run(process)
+        return run(process, key)
     finally:
         process.terminate()
         try:
@@ -70,7 +71,7 @@ def main():
             print("program's own messages:\n" + errors)
 
 
-def run(process):
+def run(process, key):
     events = []
 
     def on_event(event):
@@ -89,14 +90,16 @@ def run(process):
         return 1
 
     tabs = by_role(app, pyatspi.ROLE_PAGE_TAB)
-    check([t.name for t in tabs] == TABS, f"the ten tabs are named {TABS[0]} .. {TABS[-1]}: {[t.name for t in tabs]}")
+    tab_names = [f"Страница {n}" for n in key.pages]
+    check([t.name for t in tabs] == tab_names,
+          f"the tabs are named {tab_names[0]} .. {tab_names[-1]}: {[t.name for t in tabs]}")
 
     # The pages, in tab order, are panels named by their number and question; the stack that
     # holds them says nothing of its own.
     pages = Quiz.page_nodes(descendants(app))
-    check(len(pages) == 10, f"the page area holds ten named pages: {len(pages)}")
+    check(len(pages) == key.page_count, f"the page area holds a named page per tab: {len(pages)}")
     check(not by_role(app, pyatspi.ROLE_LAYERED_PANE), "no unnamed layered pane is left to be spoken")
-    if len(pages) == 10:
+    if len(pages) == key.page_count:
         check(pages[0].name == "Страница 1: Исключите пункт, который не является транспортным средством:",
               f"page 1 is named by its number and question: {pages[0].name!r}")
     if len(pages) != 10:
@@ -128,13 +131,13 @@ def run(process):
     entries = [n for page in pages for n in by_role(page, pyatspi.ROLE_TEXT)]
     note(all(e.name for e in entries), "entry boxes have no accessible name of their own")
 
-    # Page 1 answered through the accessible actions: the lifebuoy, then the confirm button.
+    # Page 1 answered right through the accessible actions: the option, then the confirm button.
     options = by_role(pages[0], pyatspi.ROLE_RADIO_BUTTON)
-    lifebuoy = [o for o in options if o.name == "Спасательный круг"]
-    if check(len(lifebuoy) == 1, "page 1 offers the lifebuoy"):
-        press(lifebuoy[0])
-        check(wait_for(lambda: has_state(lifebuoy[0], pyatspi.STATE_CHECKED), 5) is not None,
-              "the lifebuoy option is checked through its action")
+    right = [o for o in options if o.name == key.right_option(1)[1]]
+    if check(len(right) == 1, f"page 1 offers {key.right_option(1)[1]!r}"):
+        press(right[0])
+        check(wait_for(lambda: has_state(right[0], pyatspi.STATE_CHECKED), 5) is not None,
+              "the right option is checked through its action")
     check(press(buttons[0][0]), "page 1's confirm button takes the press action")
     # Qt 6.4 marks no tab as selected, so the page in front is the one that is showing.
     check(wait_for(lambda: has_state(pages[1], pyatspi.STATE_SHOWING) and
@@ -144,11 +147,11 @@ def run(process):
                    not has_state(pages[0], pyatspi.STATE_SENSITIVE), 5) is not None,
           "page 1 is locked once confirmed")
 
-    # Straight to page 10 by its tab, and confirmed unanswered: one point in all.
-    press(tabs[9])
-    check(wait_for(lambda: has_state(pages[9], pyatspi.STATE_SHOWING), 5) is not None,
-          "the tab of page 10 brings it to the front")
-    check(press(buttons[9][0]), "page 10's confirm button takes the press action")
+    # Straight to the last page by its tab, and confirmed unanswered: one point in all.
+    press(tabs[-1])
+    check(wait_for(lambda: has_state(pages[-1], pyatspi.STATE_SHOWING), 5) is not None,
+          "the last tab brings the last page to the front")
+    check(press(buttons[-1][0]), "the last page's confirm button takes the press action")
 
     dialog = wait_for(lambda: [n for n in descendants(app)
                                if n.getRole() in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT)], 10)

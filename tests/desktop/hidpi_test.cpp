@@ -64,7 +64,7 @@ bool hasText(const QWidget *widget)
 QJsonObject layoutOf(QuizWindow &window)
 {
     QJsonObject pages;
-    for (int page = 1; page <= 10; ++page) {
+    for (int page = 1; page <= quiz::AnswerKey::pageCount; ++page) {
         window.pages()->setCurrentWidget(window.sheet(page));
         QCoreApplication::processEvents();
         QJsonObject widgets;
@@ -210,7 +210,7 @@ private slots:
         QFile file(m_reference.filePath(QStringLiteral("layout.json")));
         QVERIFY(file.open(QIODevice::ReadOnly));
         m_pages = QJsonDocument::fromJson(file.readAll()).object()[QStringLiteral("pages")].toObject();
-        QCOMPARE(m_pages.size(), 10);
+        QCOMPARE(m_pages.size(), quiz::AnswerKey::pageCount);
     }
 
     void screenIsDense()
@@ -225,7 +225,7 @@ private slots:
     void layoutIsTheStandardOne_data()
     {
         QTest::addColumn<int>("page");
-        for (int page = 1; page <= 10; ++page)
+        for (int page = 1; page <= quiz::AnswerKey::pageCount; ++page)
             QTest::addRow("page %d", page) << page;
     }
 

@@ -113,7 +113,8 @@ TEST(Key, HoldsTheDesignedTexts)
     EXPECT_EQ(page10.statements[9].box, 16);
     EXPECT_EQ(page10.statements[9].text, "10000 коп  = 100 руб ");
     EXPECT_EQ(page10.statements[15].text, "5 * 5  = 3 * 3 * 4- (1*10+1)");
-    for (int page = 1; page <= 10; ++page)
+    EXPECT_EQ(AnswerKey::pageCount, 10);
+    for (int page = 1; page <= AnswerKey::pageCount; ++page)
         EXPECT_EQ(key.entry(page).page, page);
 }
 
@@ -121,7 +122,7 @@ TEST(CallerMistakes, FailLoudly)
 {
     const AnswerKey key;
     EXPECT_THROW(key.points(0, ChoiceAnswer{1}), std::out_of_range);
-    EXPECT_THROW(key.points(11, TextAnswer{"x"}), std::out_of_range);
+    EXPECT_THROW(key.points(AnswerKey::pageCount + 1, TextAnswer{"x"}), std::out_of_range);
     EXPECT_THROW(key.entry(-3), std::out_of_range);
     EXPECT_THROW(key.points(1, ChoiceAnswer{5}), std::invalid_argument);
     EXPECT_THROW(key.points(3, ChoiceAnswer{-2}), std::invalid_argument);

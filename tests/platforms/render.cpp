@@ -4,17 +4,15 @@
 // sample in each of the window's fonts.
 // Usage: render OUT_DIR
 //        render --compare REFERENCE_DIR OTHER_DIR   (status 1 on a difference, see compare())
+#include "answering.h"
 #include "quizwindow.h"
 
 #include "picturebox.h"
 
-#include <QCheckBox>
 #include <QDir>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTimer>
 
 #include <algorithm>
@@ -30,37 +28,18 @@ bool save(const QImage &image, const QString &dir, const QString &name)
     return false;
 }
 
-// The answers of the flow test's full-marks case, given by clicks and typing.
-void answerEverythingRight(QuizWindow &window)
+// A full-marks attempt, as the flow test plays it, by clicks and typing. Returns its total by the key.
+std::int32_t answerEverythingRight(QuizWindow &window)
 {
-    auto choose = [&](const char *group, int option) {
-        QRadioButton *button = window.get(QLatin1String(group))->findChildren<QRadioButton *>().at(option);
-        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
-    };
-    auto type = [&](const char *edit, const QString &text) {
-        auto *box = window.get<QLineEdit>(QLatin1String(edit));
-        QTest::mouseClick(box, Qt::LeftButton);
-        typeText(box, text);
-    };
-    auto tick = [&](std::initializer_list<int> boxes) {
-        for (int n : boxes) {
-            auto *box = window.get<QCheckBox>(QStringLiteral("CheckBox%1").arg(n));
-            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() / 2, box->height() / 2));
-        }
-    };
-    auto confirm = [&](int page) {
+    const quiz::AnswerKey key;
+    std::int32_t total = 0;
+    for (int page = 1; page <= quiz::AnswerKey::pageCount; ++page) {
+        const quiz::AnswerState answer = keyed::fullMarks(key.entry(page));
+        giveAnswer(window.sheet(page), key.entry(page), answer);
+        total += key.points(page, answer);
         QTest::mouseClick(window.sheet(page)->findChild<QPushButton *>(), Qt::LeftButton);
-    };
-    choose("RadioGroup1", 1), confirm(1);
-    type("Edit1", QStringLiteral("Будильник")), confirm(2);
-    choose("RadioGroup2", 3), confirm(3);
-    type("Edit2", QStringLiteral("канцелярские товары")), confirm(4);
-    choose("RadioGroup3", 1), confirm(5);
-    tick({1, 3, 6}), confirm(6);
-    type("Edit3", QStringLiteral("2 3 1")), confirm(7);
-    type("Edit4", QStringLiteral("3 5 7")), confirm(8);
-    type("Edit5", QStringLiteral("еда")), confirm(9);
-    tick({7, 9, 11, 13, 14, 16, 18, 19, 20, 22, 24}), confirm(10);
+    }
+    return total;
 }
 
 int render(const QString &dir)
@@ -69,7 +48,7 @@ int render(const QString &dir)
         return 1;
     bool written = true;
     QuizWindow window;
-    for (int page = 1; page <= 10; ++page) {
+    for (int page = 1; page <= quiz::AnswerKey::pageCount; ++page) {
         window.pages()->setCurrentIndex(page - 1);
         written &= save(window.form.grab().toImage(), dir, QStringLiteral("page%1").arg(page, 2, 10, QLatin1Char('0')));
     }
@@ -113,9 +92,9 @@ int render(const QString &dir)
     });
     closer.start(10);
     window.pages()->setCurrentIndex(0);
-    answerEverythingRight(window);
-    if (window.score.value() != 22) {
-        std::fprintf(stderr, "the full-marks attempt scored %d\n", window.score.value());
+    const std::int32_t total = answerEverythingRight(window);
+    if (window.score.value() != total) {
+        std::fprintf(stderr, "the full-marks attempt scored %d, not %d\n", window.score.value(), total);
         return 1;
     }
     written &= save(window.form.grab().toImage(), dir, QStringLiteral("end"));

@@ -1,5 +1,6 @@
 // A million characters in an entry box: the box keeps them all, confirming scores the whole text
 // exactly, and the page still paints afterwards. The time it takes is measured in bench/.
+#include "answering.h"
 #include "quizwindow.h"
 
 #include <QClipboard>
@@ -43,17 +44,18 @@ private slots:
         QTest::addColumn<bool>("typedReplacement"); // typed key by key instead of pasted
         QTest::addColumn<int>("points");
 
-        const QString digits = QStringLiteral("3 5 7").repeated(million / 5);
+        const quiz::AnswerKey key;
+        const QString digits = firstAccepted(key.entry(8)), word = firstAccepted(key.entry(9));
         QTest::newRow("a million characters earn nothing")
             << 8 << "Edit4" << QString(million, u'x') << QString() << false << 0;
         QTest::newRow("the right answer repeated is still wrong")
-            << 8 << "Edit4" << digits << QString() << false << 0;
+            << 8 << "Edit4" << digits.repeated(million / digits.size()) << QString() << false << 0;
         QTest::newRow("right answer then a million spaces: nothing is trimmed")
-            << 9 << "Edit5" << QStringLiteral("Еда") + QString(million - 3, u' ') << QString() << false << 0;
+            << 9 << "Edit5" << word + QString(million - word.size(), u' ') << QString() << false << 0;
         QTest::newRow("a million replaced by pasting the answer")
-            << 8 << "Edit4" << QString(million, u'x') << QStringLiteral("3 5 7") << false << 1;
+            << 8 << "Edit4" << QString(million, u'x') << digits << false << 1;
         QTest::newRow("a million of Cyrillic replaced by typing the answer")
-            << 9 << "Edit5" << QString(million, u'Ж') << QStringLiteral("Еда") << true << 1;
+            << 9 << "Edit5" << QString(million, u'Ж') << word << true << 1;
     }
 
     void millionCharacters()

@@ -84,12 +84,12 @@ def motif_hints(display, window):
 
 
 def finish_by_enter(quiz, check, how):
-    """Ten Enter presses in quick succession, each a separate press: every page is confirmed."""
-    quiz.display.run("xdotool", "key", "--delay", "40", *["Return"] * 10)
+    """An Enter press per page in quick succession, each a separate press: every page is confirmed."""
+    quiz.display.run("xdotool", "key", "--delay", "40", *["Return"] * quiz.key.page_count)
     message = wait_for(quiz.dialog, 15)
-    check(message is not None and all(locked(quiz, p) for p in range(1, 11)),
-          f"{how}: ten quick Enter presses confirm the ten pages and bring the end message: "
-          f"{[p for p in range(1, 11) if not locked(quiz, p)]} left open")
+    check(message is not None and all(locked(quiz, p) for p in quiz.key.pages),
+          f"{how}: quick Enter presses, one per page, confirm every page and bring the end message: "
+          f"{[p for p in quiz.key.pages if not locked(quiz, p)]} left open")
     return message
 
 
@@ -128,10 +128,10 @@ def run(display, program, check):
     check(quiz.front() == 2, f"the wheel turned up over the tab row leaves page 2 in front: page {quiz.front()}")
 
     # The tab row scrolls by whole tabs: by the arrow keys from the tab row, seven times Right
-    # from page 1 and on to page 10, by its arrows and by clicks on its tabs.
+    # from page 1 and on to the last page, by its arrows and by clicks on its tabs.
     to_page(quiz, 1)
     wait_for(lambda: has_state(quiz.tab_row, pyatspi.STATE_FOCUSED), 15)
-    for page in range(2, 11):
+    for page in quiz.key.pages[1:]:
         d.key("Right")
         wait_for(lambda: quiz.front() == page, 15)
         if page >= 8:
@@ -141,7 +141,7 @@ def run(display, program, check):
     d.click_node(left_arrow)
     wait_for(lambda: tab_row_view(quiz)[0] == first - 1, 5)
     now = check_tab_row(quiz, check, "a click on the left arrow", current_shown=False)
-    check(now == first - 1 and quiz.front() == 10,
+    check(now == first - 1 and quiz.front() == quiz.key.page_count,
           f"the left arrow scrolls the row by one tab and leaves the page: tab {first} to {now}, page {quiz.front()}")
     d.click_node(right_arrow)
     wait_for(lambda: tab_row_view(quiz)[0] == first, 5)
@@ -189,14 +189,14 @@ def run(display, program, check):
     wait_for(lambda: locked(quiz, 4), 15)
     settled(quiz)
     check(locked(quiz, 4) and not locked(quiz, 5) and quiz.front() == 5,
-          f"Enter held down confirms page 4 only: pages locked {[p for p in range(1, 11) if locked(quiz, p)]}, "
+          f"Enter held down confirms page 4 only: pages locked {[p for p in quiz.key.pages if locked(quiz, p)]}, "
           f"page {quiz.front()} in front")
     d.key("Return")
     wait_for(lambda: locked(quiz, 5), 15)
     check(locked(quiz, 5) and quiz.front() == 6, f"a separate Enter then confirms page 5: page {quiz.front()} in front")
     quiz.close()
 
-    # Ten quick Enter presses from the start end the quiz; the end message's frame is fixed.
+    # Quick Enter presses from the start, one per page, end the quiz; the end message's frame is fixed.
     quiz = Quiz(d, program)
     finish_by_enter(quiz, check, "openbox")
     # Openbox keeps minimising for every dialog (it lets no hint remove it; minimising the message

@@ -9,6 +9,8 @@ import subprocess
 import sys
 import time
 
+from answerkey import Key
+
 try:
     import gi
     gi.require_version("Atspi", "2.0")
@@ -198,6 +200,7 @@ class Quiz:
         """Without force_accessibility the program exposes its tree only if the desktop says
         assistive technology is in use, as a screen reader does."""
         self.display = display
+        self.key = Key(program)
         forced = dict(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1") if force_accessibility else {}
         env = dict(display.env, QT_QPA_PLATFORM="xcb", **forced, **(extra_env or {}))
         self.process = subprocess.Popen([program], env=env, stderr=subprocess.PIPE, text=True)
@@ -254,7 +257,7 @@ class Quiz:
                 continue  # a program that has gone
             if ours:
                 tabs = [n for n in descendants(app) if n.getRole() == pyatspi.ROLE_PAGE_TAB]
-                if len(tabs) == 10:
+                if len(tabs) == self.key.page_count:
                     return app
         return None
 
@@ -269,15 +272,14 @@ class Quiz:
         self.options = {i + 1: self.all(p, pyatspi.ROLE_RADIO_BUTTON) for i, p in enumerate(self.pages)
                         if self.all(p, pyatspi.ROLE_RADIO_BUTTON)}
         self.ticks = {}
-        for page in (6, 10):
-            first = 1 if page == 6 else 7
-            for n, node in enumerate(self.all(self.pages[page - 1], pyatspi.ROLE_CHECK_BOX)):
-                self.ticks[first + n] = node
+        for page in self.key.pages:
+            if self.key.kind(page) == "statements":
+                self.ticks.update(zip(self.key.boxes(page), self.all(self.pages[page - 1], pyatspi.ROLE_CHECK_BOX)))
         self.labels = [n for n in nodes if n.getRole() == pyatspi.ROLE_LABEL]
 
     @staticmethod
     def page_nodes(nodes):
-        """The ten pages, named after their tabs, in order."""
+        """The pages, named after their tabs, in order."""
         return [n for n in nodes if n.getRole() == pyatspi.ROLE_PANEL and n.name.startswith("Страница ")]
 
     @staticmethod

@@ -37,7 +37,7 @@ def confirm_glyph_spacing(picture, button):
 
 def go(quiz, page):
     """Ctrl+Tab until `page` is in front: the tab row scrolls, so a tab is not always on screen."""
-    for _ in range(10):
+    for _ in quiz.key.pages:
         if quiz.front() == page:
             return
         before = quiz.front()
@@ -62,7 +62,7 @@ def run(display, program, check):
     check(not has_state(rules, pyatspi.STATE_SHOWING) and not has_state(rules, pyatspi.STATE_VISIBLE),
           "the scoring rules are not showing to a screen reader before the end")
     strays = []
-    for page in range(1, 11):
+    for page in quiz.key.pages:
         if page > 1:
             d.key("ctrl+Tab")
             wait_for(lambda: quiz.front() == page, 15)

@@ -38,6 +38,7 @@ if __name__ == "__main__":
     on_own_buses()  # before the accessibility client binds to a bus
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from answerkey import Key  # noqa: E402
 from realsession import Display, Quiz, has_state, need, pyatspi, wait_for  # noqa: E402
 
 failures = []
@@ -49,12 +50,6 @@ def check(condition, what):
         failures.append(what)
     return condition
 
-
-# The full-marks answers, page by page.
-RIGHT_OPTION = {1: 1, 3: 3, 5: 1}
-RIGHT_TEXT = {2: "Будильник", 4: "канцелярские товары", 7: "2 3 1", 8: "3 5 7", 9: "Еда"}
-RIGHT_TICKS = {6: [1, 3, 6], 10: [7, 9, 11, 13, 14, 16, 18, 19, 20, 22, 24]}
-FULL_MARKS = "ОТЛИЧНО!!! 22"
 
 
 class Lost(Exception):
@@ -93,22 +88,23 @@ def answer(quiz, page, keyboard, type_delay):
     """Answers one page right, by mouse or by keyboard (an option can only be chosen by mouse
     or by the arrow keys from a chosen one, so options are clicked either way)."""
     d = quiz.display
-    if page in RIGHT_OPTION:
-        option = quiz.options[page][RIGHT_OPTION[page]]
+    kind = quiz.key.kind(page)
+    if kind == "choice":
+        option = quiz.options[page][quiz.key.right_option(page)[0]]
         d.click_node(option)
         expect(lambda: has_state(option, pyatspi.STATE_CHECKED), f"the click on option {option.name!r} chooses it")
-    elif page in RIGHT_TEXT:
-        entry = quiz.entries[page]
+    elif kind == "text":
+        entry, right = quiz.entries[page], quiz.key.right_text(page)
         if keyboard:
             focus_by_tab(quiz, entry, f"page {page}'s entry box")
         else:
             d.click_node(entry)
             expect(lambda: has_state(entry, pyatspi.STATE_FOCUSED), f"the click on page {page}'s entry box focuses it")
-        d.type(RIGHT_TEXT[page], type_delay)
-        expect(lambda: quiz.text(page) == RIGHT_TEXT[page],
-               f"page {page}'s entry box reads {RIGHT_TEXT[page]!r} (it reads {quiz.text(page)!r})", 15)
+        d.type(right, type_delay)
+        expect(lambda: quiz.text(page) == right,
+               f"page {page}'s entry box reads {right!r} (it reads {quiz.text(page)!r})", 15)
     else:
-        for box in RIGHT_TICKS[page]:
+        for box in quiz.key.boxes(page, +1):
             node = quiz.ticks[box]
             if keyboard:
                 focus_by_tab(quiz, node, f"CheckBox{box}")
@@ -121,7 +117,7 @@ def answer(quiz, page, keyboard, type_delay):
 def full_marks_attempt(display, program, keyboard, type_delay):
     quiz = Quiz(display, program)
     try:
-        for page in range(1, 11):
+        for page in quiz.key.pages:
             bring_to_front(quiz, page)
             answer(quiz, page, keyboard, type_delay)
             if keyboard:
@@ -130,7 +126,7 @@ def full_marks_attempt(display, program, keyboard, type_delay):
                        f"Enter confirms page {page}")
             else:
                 confirm_by_mouse(quiz, page)
-            if page < 10:
+            if page < quiz.key.page_count:
                 expect(lambda: quiz.front() == page + 1, f"page {page + 1} comes to the front")
         dialog = wait_for(quiz.dialog, 15)
         if not dialog:
@@ -176,6 +172,7 @@ def one_attempt(display, program, keyboard, type_delay):
 def attempts(display, program, count, load, type_delay):
     """Each attempt is a fresh program on a bus of its own, as when a pupil starts the quiz anew:
     a program gone from a loaded accessibility bus can keep the next one from registering."""
+    full_marks = Key(program).full_marks_verdict
     results = []
     for n in range(count):
         # mouse and keyboard, each with and without load: loaded mouse, keyboard, loaded keyboard, mouse
@@ -196,9 +193,9 @@ def attempts(display, program, count, load, type_delay):
             busy.close()
         how = ("keyboard" if keyboard else "mouse") + (f", {len(busy.workers)} busy processes" if loaded else "")
         results.append(verdict)
-        check(verdict == FULL_MARKS,
+        check(verdict == full_marks,
               f"attempt {n + 1} ({how}, {time.monotonic() - started:.1f} s) ends {verdict!r}")
-    print(f"{results.count(FULL_MARKS)} of {count} full-marks attempts scored 22")
+    print(f"{results.count(full_marks)} of {count} full-marks attempts ended {full_marks!r}")
 
 
 def main():

@@ -1,9 +1,9 @@
 // Whole attempts driven as a pupil drives the window: each confirm scores its page once, locks
 // it and brings the next one to the front; the tenth ends the quiz with the verdict.
+#include "answering.h"
 #include "quizwindow.h"
 
 #include "classiclabel.h"
-
 #include "radiogroup.h"
 #include "tickbox.h"
 
@@ -19,6 +19,9 @@
 #include <QToolButton>
 
 namespace {
+
+using quiz::AnswerKey;
+constexpr int pageCount = AnswerKey::pageCount;
 
 // What the end message looked like while it was up, and what the window showed behind it.
 struct EndMessage
@@ -86,6 +89,7 @@ const char *const buttonOf[] = {"",        "BitBtn1", "BitBtn2",  "BitBtn3", "Bi
 struct Pupil
 {
     QuizWindow &window;
+    const AnswerKey key{};
 
     void clickTab(int page)
     {
@@ -103,25 +107,19 @@ struct Pupil
         QCOMPARE(window.pages()->currentIndex(), index);
     }
 
-    void choose(const QString &group, int index)
-    {
-        QRadioButton *option = window.get<RadioGroup>(group)->buttons().at(index);
-        QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
-    }
+    void choose(const QString &group, int index) { clickOption(window.get<RadioGroup>(group)->buttons().at(index)); }
 
-    void type(const QString &edit, const QString &text)
-    {
-        auto *box = window.get<QLineEdit>(edit);
-        QTest::mouseClick(box, Qt::LeftButton);
-        typeText(box, text);
-    }
+    void type(const QString &edit, const QString &text) { typeInto(window.get<QLineEdit>(edit), text); }
 
     void tick(const QList<int> &boxes)
     {
-        for (int n : boxes) {
-            auto *box = window.get<TickBox>(QStringLiteral("CheckBox%1").arg(n));
-            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() / 2, box->height() / 2));
-        }
+        for (int n : boxes)
+            clickTick(window.get<TickBox>(QStringLiteral("CheckBox%1").arg(n)));
+    }
+
+    void answer(int page, const quiz::AnswerState &answer)
+    {
+        giveAnswer(window.sheet(page), key.entry(page), answer);
     }
 
     void confirmByMouse(int page)
@@ -130,8 +128,21 @@ struct Pupil
     }
 };
 
-const QList<int> trueStatements{7, 9, 11, 13, 14, 16, 18, 19, 20, 22, 24};
-const QList<int> falseStatements{8, 10, 12, 15, 17, 21, 23};
+// The statement page of the key, and its statements of a weight.
+int statementsPage(const AnswerKey &key)
+{
+    for (int page = 1; page <= pageCount; ++page) {
+        if (std::holds_alternative<quiz::StatementsRule>(key.entry(page).rule))
+            return page;
+    }
+    qFatal("the key has no statements");
+}
+
+QList<int> statementsWeighing(const AnswerKey &key, int page, int weight)
+{
+    const std::set<int> boxes = keyed::boxesWeighing(std::get<quiz::StatementsRule>(key.entry(page).rule), weight);
+    return {boxes.begin(), boxes.end()};
+}
 
 } // namespace
 
@@ -158,43 +169,35 @@ private slots:
     void everythingRight()
     {
         Pupil pupil{*window};
-        pupil.choose("RadioGroup1", 1);
-        pupil.confirmByMouse(1);
-        QCOMPARE(window->score.value(), 1);
-        checkLocked(1);
-        QVERIFY(!window->get("RadioGroup1")->isEnabled());
-        QCOMPARE(window->pages()->currentIndex(), 1);
-        QCOMPARE(QApplication::focusWidget(), nullptr); // the focus rests on the window itself
-
-        pupil.type("Edit1", "Будильник");
-        pressKey(Qt::Key_Return);
-        QCOMPARE(window->score.value(), 2);
-        QCOMPARE(window->pages()->currentIndex(), 2);
-
-        pupil.choose("RadioGroup2", 3);
-        pupil.confirmByMouse(3);
-        pupil.type("Edit2", "канцелярские товары");
-        pupil.confirmByMouse(4);
-        pupil.choose("RadioGroup3", 1);
-        pupil.confirmByMouse(5);
-        pupil.tick({1, 3, 6});
-        pupil.confirmByMouse(6);
-        QCOMPARE(window->score.value(), 8);
-        pupil.type("Edit3", "2 3 1");
-        pupil.confirmByMouse(7);
-        pupil.type("Edit4", "3 5 7");
-        pressKey(Qt::Key_Enter, Qt::KeypadModifier);
-        pupil.type("Edit5", "еда");
-        pupil.confirmByMouse(9);
-        QCOMPARE(window->score.value(), 11);
-        QCOMPARE(window->pages()->currentIndex(), 9);
-        pupil.tick(trueStatements);
+        std::int32_t total = 0;
+        for (int page = 1; page < pageCount; ++page) {
+            const quiz::AnswerState answer = keyed::fullMarks(pupil.key.entry(page));
+            pupil.answer(page, answer);
+            total += pupil.key.points(page, answer);
+            // confirmed by a click, by Enter in an entry box, by the keypad's Enter there
+            if (page == 2)
+                pressKey(Qt::Key_Return);
+            else if (page == 8)
+                pressKey(Qt::Key_Enter, Qt::KeypadModifier);
+            else
+                pupil.confirmByMouse(page);
+            QCOMPARE(window->score.value(), total);
+            checkLocked(page);
+            QCOMPARE(window->pages()->currentIndex(), page);
+            if (page == 1) {
+                QVERIFY(!window->get("RadioGroup1")->isEnabled());
+                QCOMPARE(QApplication::focusWidget(), nullptr); // the focus rests on the window itself
+            }
+        }
+        const quiz::AnswerState last = keyed::fullMarks(pupil.key.entry(pageCount));
+        pupil.answer(pageCount, last);
+        total += pupil.key.points(pageCount, last);
 
         MessageCloser closer(*window, Qt::Key_Return);
-        pupil.confirmByMouse(10);
+        pupil.confirmByMouse(pageCount);
         QVERIFY(closer.message.seen);
-        QCOMPARE(window->score.value(), 22);
-        QCOMPARE(closer.message.verdictText, QStringLiteral("ОТЛИЧНО!!! 22"));
+        QCOMPARE(window->score.value(), total);
+        QCOMPARE(closer.message.verdictText, QStringLiteral("ОТЛИЧНО!!! %1").arg(total));
         QCOMPARE(closer.message.verdictColour, QColor(255, 0, 0));
         QVERIFY(closer.message.pagesHidden);
         QCOMPARE(closer.message.text, QStringLiteral("КОНЕЦ ТЕСТИРОВАНИЯ!!!"));
@@ -209,7 +212,7 @@ private slots:
         QVERIFY(closer.message.desktopFont);
 
         // afterwards nothing changes any more
-        for (int page = 1; page <= 10; ++page)
+        for (int page = 1; page <= pageCount; ++page)
             checkLocked(page);
         QVERIFY(!window->pages()->isVisible());
         auto *rules = window->get<ClassicLabel>("Label28");
@@ -220,7 +223,7 @@ private slots:
         window->form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window->form));
         pressKey(Qt::Key_Return);
-        QCOMPARE(window->score.value(), 22);
+        QCOMPARE(window->score.value(), total);
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
     }
 
@@ -237,13 +240,13 @@ private slots:
         const qsizetype before = threads();
         window = new QuizWindow;
         QCOMPARE(threads(), before);
-        for (int page = 1; page <= 10; ++page) {
+        for (int page = 1; page <= pageCount; ++page) {
             window->pages()->setCurrentIndex(page - 1);
             window->form.repaint();
             QCOMPARE(threads(), before);
         }
         MessageCloser closer(*window, Qt::Key_Return);
-        for (int page = 1; page <= 10; ++page) {
+        for (int page = 1; page <= pageCount; ++page) {
             window->pages()->setCurrentIndex(page - 1);
             QTest::keyClick(window->get<QPushButton>(buttonOf[page]), Qt::Key_Space);
         }
@@ -252,10 +255,10 @@ private slots:
         QCOMPARE(threads(), before);
     }
 
-    void tenEntersFromTheStart()
+    void anEnterPerPageFromTheStart()
     {
         MessageCloser closer(*window, Qt::Key_Escape);
-        for (int i = 1; i <= 10; ++i) {
+        for (int i = 1; i <= pageCount; ++i) {
             QCOMPARE(window->pages()->currentIndex(), i - 1);
             QCOMPARE(QApplication::focusWidget(),
                      window->tabRow()); // Enter from the tab row keeps it there
@@ -275,19 +278,20 @@ private slots:
         pressKey(Qt::Key_Tab, Qt::ControlModifier);
         pressKey(Qt::Key_Tab);
         pressKey(Qt::Key_Right);
-        QCOMPARE(window->pages()->currentIndex(), 9);
+        QCOMPARE(window->pages()->currentIndex(), pageCount - 1);
     }
 
     void negativeTotalLeavesThePanelEmpty()
     {
         Pupil pupil{*window};
-        pupil.clickTab(6);
-        pupil.tick({2});
-        pupil.confirmByMouse(6);
+        const int page = statementsPage(pupil.key);
+        pupil.clickTab(page);
+        pupil.tick(statementsWeighing(pupil.key, page, -1).mid(0, 1));
+        pupil.confirmByMouse(page);
         QCOMPARE(window->score.value(), -1);
-        pupil.clickTab(10);
+        pupil.clickTab(pageCount);
         MessageCloser closer(*window, Qt::Key_Return);
-        pupil.confirmByMouse(10);
+        pupil.confirmByMouse(pageCount);
         QVERIFY(closer.message.seen);
         QVERIFY(closer.message.pagesHidden);
         QCOMPARE(closer.message.verdictText, QString());
@@ -299,11 +303,11 @@ private slots:
     {
         Pupil pupil{*window};
         pupil.clickTab(4);
-        pupil.type("Edit2", "канцелярские товары");
+        pupil.answer(4, keyed::fullMarks(pupil.key.entry(4)));
         pupil.confirmByMouse(4);
         QCOMPARE(window->pages()->currentIndex(), 4);
         pupil.clickTab(3);
-        pupil.choose("RadioGroup2", 3);
+        pupil.answer(3, keyed::fullMarks(pupil.key.entry(3)));
         pupil.confirmByMouse(3);
         // page 4 comes to the front again, locked
         QCOMPARE(window->pages()->currentIndex(), 3);
@@ -317,11 +321,12 @@ private slots:
     void pageTenFirstEndsTheQuiz()
     {
         Pupil pupil{*window};
-        pupil.choose("RadioGroup1", 1); // answered but never confirmed
-        pupil.clickTab(10);
-        pupil.tick({7, 9, 8});
+        pupil.answer(1, keyed::fullMarks(pupil.key.entry(1))); // answered but never confirmed
+        pupil.clickTab(pageCount);
+        pupil.tick(statementsWeighing(pupil.key, pageCount, +1).mid(0, 2)
+                   + statementsWeighing(pupil.key, pageCount, -1).mid(0, 1));
         MessageCloser closer(*window, Qt::Key_Return);
-        pupil.confirmByMouse(10);
+        pupil.confirmByMouse(pageCount);
         QVERIFY(closer.message.seen);
         QCOMPARE(window->score.value(), 1);
         QCOMPARE(closer.message.verdictText, QStringLiteral("ПЛОХО!!! 1"));
@@ -341,7 +346,7 @@ private slots:
         QCOMPARE(edit->text(), QStringLiteral(" Диск "));
         QTest::mouseClick(edit, Qt::LeftButton);
         QVERIFY(!edit->hasFocus());
-        typeText(edit, "Будильник");
+        typeText(edit, firstAccepted(pupil.key.entry(2)));
         QCOMPARE(edit->text(), QStringLiteral(" Диск "));
         auto *button = window->get<QPushButton>("BitBtn2");
         QSignalSpy pressed(button, &QPushButton::clicked);
@@ -351,12 +356,13 @@ private slots:
         QCOMPARE(window->score.value(), 0);
 
         // a locked choice page shows its greyed choice and takes no other
+        const int right = std::get<quiz::ChoiceRule>(pupil.key.entry(1).rule).rightIndex;
         pupil.clickTab(1);
-        pupil.choose("RadioGroup1", 1);
+        pupil.choose("RadioGroup1", right);
         pupil.confirmByMouse(1);
         pupil.clickTab(1);
-        pupil.choose("RadioGroup1", 3);
-        QCOMPARE(window->get<RadioGroup>("RadioGroup1")->itemIndex(), 1);
+        pupil.choose("RadioGroup1", (right + 2) % 5);
+        QCOMPARE(window->get<RadioGroup>("RadioGroup1")->itemIndex(), right);
         pupil.tick({});
         QCOMPARE(window->score.value(), 1);
     }
@@ -423,57 +429,35 @@ private slots:
         QCOMPARE(window->pages()->currentIndex(), 4);
     }
 
+    // Totals at the borders of the verdict scale, made of right, wrong and zero-weight answers.
     void verdictBorders_data()
     {
-        QTest::addColumn<QList<int>>("page6");
-        QTest::addColumn<QList<int>>("page10");
-        QTest::addColumn<bool>("pagesOneToNine"); // the single-point pages answered right
+        QTest::addColumn<int>("total");
         QTest::addColumn<QString>("verdict");
         QTest::addColumn<QColor>("colour");
         const QColor black(0, 0, 0), navy(0, 0, 128), yellow(255, 255, 0), red(255, 0, 0);
-        QTest::newRow("7") << QList<int>{1, 3} << QList<int>{} << false << "ПЛОХО!!! 7" << black;
-        QTest::newRow("8") << QList<int>{1, 3, 6} << QList<int>{} << false << "УДОВЛЕТВОРИТЕЛЬНО 8"
-                           << navy;
-        QTest::newRow("14") << QList<int>{1, 3, 6} << trueStatements.mid(0, 3) << true
-                            << "УДОВЛЕТВОРИТЕЛЬНО 14" << navy;
-        QTest::newRow("15") << QList<int>{1, 3, 6, 4} << trueStatements.mid(0, 4) << true
-                            << "ХОРОШО 15" << yellow;
-        QTest::newRow("19") << QList<int>{1, 3, 6} << trueStatements.mid(0, 9) + QList<int>{8}
-                            << true << "ХОРОШО 19" << yellow;
-        QTest::newRow("20") << QList<int>{1, 3, 6} << trueStatements.mid(0, 9) << true
-                            << "ОТЛИЧНО!!! 20" << red;
+        QTest::newRow("7") << 7 << "ПЛОХО!!! 7" << black;
+        QTest::newRow("8") << 8 << "УДОВЛЕТВОРИТЕЛЬНО 8" << navy;
+        QTest::newRow("14") << 14 << "УДОВЛЕТВОРИТЕЛЬНО 14" << navy;
+        QTest::newRow("15") << 15 << "ХОРОШО 15" << yellow;
+        QTest::newRow("19") << 19 << "ХОРОШО 19" << yellow;
+        QTest::newRow("20") << 20 << "ОТЛИЧНО!!! 20" << red;
     }
 
     void verdictBorders()
     {
-        QFETCH(QList<int>, page6);
-        QFETCH(QList<int>, page10);
-        QFETCH(bool, pagesOneToNine);
+        QFETCH(int, total);
         QFETCH(QString, verdict);
         QFETCH(QColor, colour);
         Pupil pupil{*window};
-        pupil.choose("RadioGroup1", 1);
-        pressKey(Qt::Key_Return);
-        pupil.type("Edit1", "БУДИЛЬНИК");
-        pressKey(Qt::Key_Return);
-        pupil.choose("RadioGroup2", 3);
-        pressKey(Qt::Key_Return);
-        pupil.type("Edit2", "канцелярские товары");
-        pressKey(Qt::Key_Return);
-        pupil.choose("RadioGroup3", 1);
-        pressKey(Qt::Key_Return);
-        pupil.tick(page6);
-        pressKey(Qt::Key_Return);
-        pupil.type("Edit3", pagesOneToNine ? "2 3 1" : "231");
-        pressKey(Qt::Key_Return);
-        pupil.type("Edit4", pagesOneToNine ? "3 5 7" : "3 5 7 ");
-        pressKey(Qt::Key_Return);
-        pupil.type("Edit5", pagesOneToNine ? "Пища" : "ПИЩА");
-        pressKey(Qt::Key_Return);
-        pupil.tick(page10);
+        const keyed::Attempt answers = keyed::attemptWorth(pupil.key, total, keyed::Rest::wrong);
         MessageCloser closer(*window, Qt::Key_Return);
-        pressKey(Qt::Key_Return);
+        for (int page = 1; page <= pageCount; ++page) {
+            pupil.answer(page, answers[std::size_t(page - 1)]);
+            pressKey(Qt::Key_Return);
+        }
         QVERIFY(closer.message.seen);
+        QCOMPARE(window->score.value(), total);
         QCOMPARE(closer.message.verdictText, verdict);
         QCOMPARE(closer.message.verdictColour, colour);
     }

@@ -325,7 +325,7 @@ private slots:
             return image;
         };
         QuizWindow kept;
-        for (int page = 0; page < 10; ++page) {
+        for (int page = 0; page < quiz::AnswerKey::pageCount; ++page) {
             kept.pages()->setCurrentIndex(page);
             shown(kept);
         }

@@ -1,11 +1,13 @@
 // Every control of the window against the designed layout: name, kind, box, text, font, colour,
 // creation order and tab order.
+#include "answering.h"
 #include "quizwindow.h"
 
 #include "classiclabel.h"
 #include "radiogroup.h"
 
 #include <QAccessible>
+#include <QCheckBox>
 #include <QFontInfo>
 #include <QRadioButton>
 #include <QLabel>
@@ -244,7 +246,7 @@ private slots:
     void creationOrder_data()
     {
         QTest::addColumn<int>("page");
-        for (int page = 1; page <= 10; ++page)
+        for (int page = 1; page <= quiz::AnswerKey::pageCount; ++page)
             QTest::newRow(qPrintable(QStringLiteral("page %1").arg(page))) << page;
     }
 
@@ -287,11 +289,65 @@ private slots:
         QCOMPARE(actual, expected);
     }
 
+    // The pupil answers with the controls the key reads, and sees the options and statements the
+    // key scores, in its order and to the character.
+    void keyAgreesWithTheForm_data() { creationOrder_data(); }
+
+    void keyAgreesWithTheForm()
+    {
+        QFETCH(int, page);
+        const quiz::AnswerKey key;
+        const quiz::KeyEntry &entry = key.entry(page);
+        QWidget *sheet = window->sheet(page);
+        QStringList named;
+        for (std::string_view name : entry.controls) {
+            named << fromKey(name);
+            QVERIFY2(sheet->findChild<QWidget *>(named.last(), Qt::FindDirectChildrenOnly),
+                     qPrintable(named.last() + QStringLiteral(" is not on page %1").arg(page)));
+        }
+        QStringList answerControls;
+        for (const QWidget *widget : sheet->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (qobject_cast<const RadioGroup *>(widget) || qobject_cast<const QLineEdit *>(widget)
+                || qobject_cast<const QCheckBox *>(widget))
+                answerControls << widget->objectName();
+        }
+        answerControls.sort();
+        QStringList read = named;
+        read.sort();
+        QCOMPARE(answerControls, read); // and no answer control that the key does not read
+
+        if (const auto *choice = std::get_if<quiz::ChoiceRule>(&entry.rule)) {
+            auto *group = qobject_cast<RadioGroup *>(sheet->findChild<QWidget *>(named.front()));
+            QVERIFY(group);
+            QStringList options;
+            for (std::string_view option : choice->options)
+                options << fromKey(option);
+            QCOMPARE(group->items(), options);
+            QStringList shown;
+            for (const QRadioButton *button : group->buttons())
+                shown << button->text();
+            QCOMPARE(shown, options);
+        } else if (std::holds_alternative<quiz::TextRule>(entry.rule)) {
+            QCOMPARE(named.size(), 1);
+            QVERIFY(qobject_cast<QLineEdit *>(sheet->findChild<QWidget *>(named.front())));
+        } else {
+            const auto &statements = std::get<quiz::StatementsRule>(entry.rule).statements;
+            QCOMPARE(qsizetype(statements.size()), named.size());
+            for (std::size_t i = 0; i < statements.size(); ++i) {
+                const QString name = QStringLiteral("CheckBox%1").arg(statements[i].box);
+                QCOMPARE(named[qsizetype(i)], name);
+                auto *box = qobject_cast<QCheckBox *>(sheet->findChild<QWidget *>(name));
+                QVERIFY(box);
+                QCOMPARE(box->text(), fromKey(statements[i].text));
+            }
+        }
+    }
+
     void tabs()
     {
         QTabWidget *pages = window->pages();
-        QCOMPARE(pages->count(), 10);
-        for (int i = 0; i < 10; ++i) {
+        QCOMPARE(pages->count(), quiz::AnswerKey::pageCount);
+        for (int i = 0; i < pages->count(); ++i) {
             QCOMPARE(pages->widget(i)->objectName(), QStringLiteral("TabSheet%1").arg(i + 1));
             QCOMPARE(pages->tabText(i), QStringLiteral("Страница %1").arg(i + 1));
             QCOMPARE(pages->widget(i)->palette().color(QPalette::Window), skyBlue);

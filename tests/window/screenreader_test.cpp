@@ -147,8 +147,15 @@ private slots:
         pressKey(Qt::Key_Down);
         QCOMPARE(QApplication::focusWidget(), group->buttons()[1]);
         QCOMPARE(group->itemIndex(), -1);
+        // on to the right option
+        const int right = std::get<quiz::ChoiceRule>(quiz::AnswerKey().entry(1).rule).rightIndex;
+        for (int at = 1; at < right; ++at)
+            pressKey(Qt::Key_Down);
+        for (int at = 1; at > right; --at)
+            pressKey(Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), group->buttons()[right]);
         pressKey(Qt::Key_Space);
-        QCOMPARE(group->itemIndex(), 1);
+        QCOMPARE(group->itemIndex(), right);
         // From now on Tab reaches the group through its chosen option only, as for anyone.
         QCOMPARE(group->buttons()[0]->focusPolicy() & Qt::TabFocus, 0);
         pressKey(Qt::Key_Return);
@@ -174,7 +181,7 @@ private slots:
         QAccessibleInterface *stack =
             QAccessible::queryAccessibleInterface(window->pages()->findChild<QStackedWidget *>());
         QVERIFY(stack->text(QAccessible::Name).isEmpty());
-        QCOMPARE(stack->childCount(), 10);
+        QCOMPARE(stack->childCount(), quiz::AnswerKey::pageCount);
         QAccessibleInterface *sheet = stack->child(page - 1);
         QCOMPARE(sheet->object(), window->sheet(page));
         QCOMPARE(sheet->role(), QAccessible::Pane);
