@@ -39,6 +39,7 @@ public:
             arrow->setAccessibleName(type == Qt::LeftArrow ? QStringLiteral("Предыдущие вкладки")
                                                            : QStringLiteral("Следующие вкладки"));
             arrow->hide();
+            arrow->installEventFilter(this);
             connect(arrow, &QToolButton::clicked, this,
                     [this, type] { scrollBy(type == Qt::LeftArrow ? -1 : 1); });
         }
@@ -61,10 +62,12 @@ protected:
             setFocus(Qt::MouseFocusReason);
     }
 
-    // The classic tab control ignores the wheel: a pupil scrolling over the tabs stays on the page.
+    // The classic tab control ignores the wheel: a pupil scrolling over the tabs or their arrows
+    // stays on the page.
     void wheelEvent(QWheelEvent *event) override { event->accept(); }
+    bool eventFilter(QObject *, QEvent *event) override { return event->type() == QEvent::Wheel; }
 
-    // The page area places the row afresh whenever it lays itself out.
+    // The page area places the row afresh whenever it lays itself out, and first as it is shown.
     void moveEvent(QMoveEvent *event) override
     {
         QTabBar::moveEvent(event);
@@ -74,12 +77,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override
     {
         QTabBar::resizeEvent(event);
-        follow();
-    }
-
-    void showEvent(QShowEvent *event) override
-    {
-        QTabBar::showEvent(event);
         follow();
     }
 
@@ -142,8 +139,6 @@ private:
 
     void scrollBy(int tabs)
     {
-        if (!scrolls())
-            return;
         if (tabs < 0 && m_first > 0)
             --m_first;
         else if (tabs > 0 && !lastIsWhole())
@@ -163,8 +158,9 @@ private:
         const int offset = start(m_first);
         m_left->setEnabled(m_first > 0);
         m_right->setEnabled(!lastIsWhole());
-        // To the place's right edge at least, as the scrolling row reached, for Qt's base line
-        // under the tabs; the tabs are not widened to fill it.
+        // To the place's right edge at least, as Qt's scrolling row reached: at a fractional scale
+        // the pixels the row shares with the page area's frame depend on it. The tabs are not
+        // widened to fill it.
         m_slid = QRect(m_place.left() - offset, m_place.top(),
                        qMax(sizeHint().width(), m_place.width() + offset), m_place.height());
         setMask(QRect(offset, 0, room(), m_place.height()));
