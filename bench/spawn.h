@@ -115,10 +115,11 @@ inline double median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-// The platform the harnesses report on: offscreen unless one is set.
+// The platform the harnesses report on, without its options: offscreen unless one is set.
 inline std::string platformName()
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    const std::string name = std::getenv("QT_QPA_PLATFORM");
+    const std::string platform = std::getenv("QT_QPA_PLATFORM");
+    const std::string name = platform.substr(0, platform.find(':'));
     return name == "xcb" ? "Xvfb" : name;
 }

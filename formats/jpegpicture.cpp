@@ -321,18 +321,17 @@ bool copyKept(QIODevice &device, QByteArray *kept, char *why)
     }
 }
 
-// False when more is kept than any picture needs.
-bool keptBytes(QIODevice &device, QByteArray *kept, char *why)
+} // namespace
+
+bool JpegPicture::keptBytes(QIODevice &device, QByteArray *kept, char *why)
 {
     if (!copyKept(device, kept, why))
         return false;
-    if (kept->size() <= JpegPicture::maxDataBytes)
+    if (kept->size() <= maxDataBytes)
         return true;
     std::snprintf(why, JMSG_LENGTH_MAX, "more data than a picture needs");
     return false;
 }
-
-} // namespace
 
 std::unique_ptr<JpegPicture> JpegPicture::fromData(const QByteArray &data, const QString &name)
 {
@@ -351,17 +350,6 @@ std::unique_ptr<JpegPicture> JpegPicture::fromData(const QByteArray &data, const
     }
     // Only ever shorter: the same length is the same bytes, and these are shared with the caller.
     return fromKept(kept.size() == data.size() ? data : kept, name);
-}
-
-std::unique_ptr<JpegPicture> JpegPicture::fromDevice(QIODevice &device, const QString &name)
-{
-    QByteArray kept;
-    char why[JMSG_LENGTH_MAX] = {};
-    if (!keptBytes(device, &kept, why)) {
-        qWarning("%s: %s; the picture is not drawn", qPrintable(name), why);
-        return nullptr;
-    }
-    return fromKept(kept, name);
 }
 
 std::unique_ptr<JpegPicture> JpegPicture::fromKept(const QByteArray &kept, const QString &name)

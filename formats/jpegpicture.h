@@ -41,7 +41,8 @@ public:
                                                  const QString &name = QString());
     // The same read from a device a block at a time, so that a file padded with comments is
     // never held whole. fromData() leaves out what libjpeg skips only from data beyond
-    // maxArithmeticBytes, where it may count.
+    // maxArithmeticBytes, where it may count. Built into quizpicturefiles (picturefile.cpp): the
+    // program's pictures are built in, only the tests and the fuzzers read files.
     static std::unique_ptr<JpegPicture> fromDevice(QIODevice &device, const QString &name);
 
     QSize naturalSize() const override { return m_size; }
@@ -57,6 +58,9 @@ public:
 private:
     JpegPicture() = default;
     static std::unique_ptr<JpegPicture> fromKept(const QByteArray &kept, const QString &name);
+    // What of the device's JPEG data libjpeg reads; false, with the reason in `why`
+    // (JMSG_LENGTH_MAX bytes), when more is kept than any picture needs.
+    static bool keptBytes(QIODevice &device, QByteArray *kept, char *why);
 
     mutable QByteArray m_data; // dropped once decoded
     QString m_name;

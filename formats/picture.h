@@ -19,9 +19,7 @@ public:
     virtual void draw(QPainter &painter, const QPoint &topLeft) const = 0;
 };
 
-// Reads the whole file (a Qt resource path or a plain path) and picks the reader by content.
-// Returns nullptr after one line on stderr when the header is unusable. `logicalDpiY` sizes
-// metafiles (96 gives the designed sizes).
-std::unique_ptr<Picture> loadPicture(const QString &path, int logicalDpiY);
-// The same for a picture already in memory; `name` labels the messages.
+// Picks the reader by content. Returns nullptr after one line on stderr when the header is
+// unusable; `name` labels the messages. `logicalDpiY` sizes metafiles (96 gives the designed
+// sizes). Reading a file instead is for the tests and tools: picturefile.h.
 std::unique_ptr<Picture> loadPicture(const QByteArray &data, const QString &name, int logicalDpiY);

@@ -7,6 +7,7 @@
 #include "builtinpictures.h"
 #include "classiclook.h"
 #include "endmessagebox.h"
+#include "placement.h"
 #include "programicon.h"
 #include "radiogroup.h"
 
@@ -19,15 +20,6 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QTabBar>
-#include <QTimer>
-#include <QToolButton>
-#include <QWindow>
-
-// The screen's and the window's own pixels, for a window placed on a scaled screen.
-#include <qpa/qplatformscreen.h>
-#include <qpa/qplatformwindow.h>
-
-#include <cmath>
 
 namespace {
 
@@ -47,7 +39,7 @@ TForm1::TForm1(quiz::Score &score, QWidget *parent)
     setUpLockedLook();
     setUpPictures();
     setWindowIcon(programIcon());
-    move(designedPosition);
+    new Placement(this, designedPosition, designedOuterSize);
 
     connect(ui->BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(ui->BitBtn1); });
     connect(ui->BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(ui->BitBtn2); });
@@ -60,13 +52,6 @@ TForm1::TForm1(quiz::Score &score, QWidget *parent)
     connect(ui->BitBtn10, &QPushButton::clicked, this, [this] { BitBtn10Click(ui->BitBtn10); });
     connect(ui->BitBtn11, &QPushButton::clicked, this, [this] { BitBtn11Click(ui->BitBtn11); });
 
-    // The tab row's scroll arrows are for the mouse; Tab goes from the tab row into the page.
-    for (QToolButton *arrow : ui->PageControl1->tabBar()->findChildren<QToolButton *>()) {
-        arrow->setFocusPolicy(Qt::NoFocus);
-        arrow->setAccessibleName(arrow->arrowType() == Qt::LeftArrow
-                                     ? QStringLiteral("Предыдущие вкладки")
-                                     : QStringLiteral("Следующие вкладки"));
-    }
     describeEntryBoxes();
     describePages();
     m_announcement = new Announcement(this);
@@ -416,84 +401,4 @@ bool TForm1::isRepeatedEnter(const QKeyEvent *event)
     const bool repeated = event->isAutoRepeat() || (m_enterRepeatAt != 0 && event->timestamp() == m_enterRepeatAt);
     m_enterPressed = event->timestamp();
     return repeated;
-}
-
-// The designed bounds include the frame, which the window manager only adds once the window is
-// shown; from then on the client size can be corrected to keep the outer size.
-void TForm1::fitFrame()
-{
-    if (m_frameFitted || !isVisible())
-        return;
-    const QSize frame = frameGeometry().size() - geometry().size();
-    if (frame.width() <= 0 && frame.height() <= 0)
-        return; // no frame known yet (or none at all): the client size stands
-    m_frameFitted = true;
-    if (placeInsideAvailableArea())
-        return;
-    resize(designedOuterSize - frame);
-    move(designedPosition);
-}
-
-// A dense screen can be too small for the designed place, or even for the window: then the
-// window moves in, and what does not fit is reached through its scroll bars. Worked out in the
-// screen's own pixels, since a scaled frame and area do not fall on whole logical pixels.
-// Returns false where the designed place fits.
-bool TForm1::placeInsideAvailableArea()
-{
-    QScreen *where = screen();
-    QPlatformScreen *nativeScreen = where ? where->handle() : nullptr;
-    QPlatformWindow *nativeWindow = windowHandle() ? windowHandle()->handle() : nullptr;
-    if (!nativeScreen || !nativeWindow)
-        return false;
-    const qreal scale = windowHandle()->devicePixelRatio() / nativeWindow->devicePixelRatio();
-    const QPointF logicalOrigin = where->geometry().topLeft();
-    const QPointF nativeOrigin = nativeScreen->geometry().topLeft();
-    const QRect area = nativeScreen->availableGeometry();
-    const QSize outer = (QSizeF(designedOuterSize) * scale).toSize();
-    QPoint at = (nativeOrigin + (QPointF(designedPosition) - logicalOrigin) * scale).toPoint();
-    if (area.isEmpty() || area.contains(QRect(at, outer)))
-        return false;
-    const QSize size = outer.boundedTo(area.size());
-    at.setX(qBound(area.left(), at.x(), area.right() + 1 - size.width()));
-    at.setY(qBound(area.top(), at.y(), area.bottom() + 1 - size.height()));
-
-    const QMargins frame = nativeWindow->frameMargins();
-    const QPointF from = nativeOrigin - QPointF(frame.left(), frame.top());
-    // The client's logical place and size on one axis: of the two logical places next to its
-    // place in pixels, one that the scaling rounds to where the frame stays inside the area; where
-    // neither does, a logical pixel less.
-    const auto logicalSpan = [scale](qreal native, qreal lowest, qreal end, int frames, int pixels) {
-        for (int length = int(pixels / scale); length > 0; --length) {
-            const qreal highest = end - frames - std::round(length * scale);
-            const qreal exact = native / scale;
-            for (const qreal candidate : {std::ceil(exact - 1e-9), std::floor(exact + 1e-9)}) {
-                const qreal rounded = std::round(candidate * scale);
-                if (rounded >= lowest && rounded <= highest)
-                    return std::pair(int(candidate), length);
-            }
-        }
-        return std::pair(int(native / scale), int(pixels / scale));
-    };
-    const QSize client = size.shrunkBy(frame);
-    const QPointF native = QPointF(at) - from;
-    const QPointF lowest = QPointF(area.topLeft()) - from;
-    const QPointF end = QPointF(area.bottomRight() + QPoint(1, 1)) - from;
-    const auto [x, width] = logicalSpan(native.x(), lowest.x(), end.x(),
-                                        frame.left() + frame.right(), client.width());
-    const auto [y, height] = logicalSpan(native.y(), lowest.y(), end.y(),
-                                         frame.top() + frame.bottom(), client.height());
-    setGeometry(x + int(logicalOrigin.x()), y + int(logicalOrigin.y()), width, height);
-    return true;
-}
-
-void TForm1::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    QTimer::singleShot(0, this, &TForm1::fitFrame);
-}
-
-void TForm1::moveEvent(QMoveEvent *event)
-{
-    QWidget::moveEvent(event);
-    fitFrame();
 }

@@ -38,8 +38,6 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void moveEvent(QMoveEvent *event) override;
 
 private:
     void ConfirmPage(int page);
@@ -60,15 +58,12 @@ private:
     QString answered(int page) const;
     QString inFront() const;
     void markLocked(int page);
-    void fitFrame();
     bool isRepeatedEnter(const QKeyEvent *event);
-    bool placeInsideAvailableArea();
 
     Ui::Form1 *ui;
     quiz::Score &m_score;
     const quiz::AnswerKey m_key;
     Announcement *m_announcement;
-    bool m_frameFitted = false;
     // By the window system's clock: when Enter last went down, and when a press would be its repeat.
     quint64 m_enterPressed = 0;
     quint64 m_enterRepeatAt = 0;

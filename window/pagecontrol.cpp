@@ -5,10 +5,9 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTabBar>
+#include <QStyle>
+#include <QStyleOption>
 #include <QToolButton>
-
-// The tab row's scroll offset and arrows, which QTabBar keeps to itself.
-#include <QtWidgets/private/qtabbar_p.h>
 
 namespace {
 
@@ -19,27 +18,40 @@ namespace {
 // The row scrolls by whole tabs, as the classic one does: its left-most visible tab is always
 // whole, the selected tab is brought in with as little scrolling as it needs, and the arrows move
 // the row by one tab without selecting any. Qt scrolls by pixels, so that the selected tab ends at
-// the arrows and the one before it is cut; its offset is set here instead, each time Qt may have
-// set its own.
+// the arrows and the one before it is cut. So Qt's own scrolling is off: the row is laid out
+// whole, slid left inside the place the page area gives it by where its left-most visible tab
+// starts, and cut by a mask at the arrows, which lie beside it in the page area where Qt's style
+// puts its own.
 class TabRow : public QTabBar
 {
 public:
     explicit TabRow(QWidget *parent) : QTabBar(parent)
     {
+        setUsesScrollButtons(false);
+        const std::pair<QToolButton *&, Qt::ArrowType> arrows[] = {{m_left, Qt::LeftArrow},
+                                                                   {m_right, Qt::RightArrow}};
+        for (const auto &[arrow, type] : arrows) {
+            arrow = new QToolButton(parent);
+            arrow->setArrowType(type);
+            arrow->setAutoRepeat(true);
+            // For the mouse: Tab goes from the tab row into the page.
+            arrow->setFocusPolicy(Qt::NoFocus);
+            arrow->setAccessibleName(type == Qt::LeftArrow ? QStringLiteral("Предыдущие вкладки")
+                                                           : QStringLiteral("Следующие вкладки"));
+            arrow->hide();
+            arrow->installEventFilter(this);
+            connect(arrow, &QToolButton::clicked, this,
+                    [this, type] { scrollBy(type == Qt::LeftArrow ? -1 : 1); });
+        }
         connect(this, &QTabBar::currentChanged, this, [this] {
             bringCurrentIn();
-            applyOffset();
+            slide();
         });
-        for (QToolButton *arrow : {d()->leftB, d()->rightB}) {
-            disconnect(arrow, nullptr, this, nullptr);
-            connect(arrow, &QToolButton::clicked, this, [this, arrow] { scrollBy(arrow == d()->leftB ? -1 : 1); });
-        }
     }
 
 protected:
     void mousePressEvent(QMouseEvent *event) override
     {
-        applyOffset();
         const int pressed = tabAt(event->position().toPoint());
         const QWidget *page = static_cast<QTabWidget *>(parentWidget())->currentWidget();
         const bool leavesFocusedPage =
@@ -50,48 +62,66 @@ protected:
             setFocus(Qt::MouseFocusReason);
     }
 
-    // The classic tab control ignores the wheel: a pupil scrolling over the tabs stays on the page.
+    // The classic tab control ignores the wheel: a pupil scrolling over the tabs or their arrows
+    // stays on the page.
     void wheelEvent(QWheelEvent *event) override { event->accept(); }
+    bool eventFilter(QObject *, QEvent *event) override { return event->type() == QEvent::Wheel; }
+
+    // The page area places the row afresh whenever it lays itself out, and first as it is shown.
+    void moveEvent(QMoveEvent *event) override
+    {
+        QTabBar::moveEvent(event);
+        follow();
+    }
 
     void resizeEvent(QResizeEvent *event) override
     {
         QTabBar::resizeEvent(event);
-        bringCurrentIn();
-        applyOffset();
-    }
-
-    void showEvent(QShowEvent *event) override
-    {
-        QTabBar::showEvent(event);
-        bringCurrentIn();
-        applyOffset();
-    }
-
-    void tabLayoutChange() override
-    {
-        QTabBar::tabLayoutChange();
-        bringCurrentIn();
-    }
-
-    void paintEvent(QPaintEvent *event) override
-    {
-        applyOffset();
-        QTabBar::paintEvent(event);
+        follow();
     }
 
 private:
-    QTabBarPrivate *d() const
+    // Where tab `i` starts and ends in the whole row.
+    int start(int i) const { return tabRect(i).left(); }
+    int end(int i) const { return tabRect(i).right() + 1; }
+    bool scrolls() const { return count() > 0 && sizeHint().width() > m_place.width(); }
+    // The room left of the arrows, from the place's left edge.
+    int room() const { return qMin(m_left->x(), m_right->x()) - m_place.left(); }
+    bool lastIsWhole() const { return end(count() - 1) - start(m_first) <= room(); }
+
+    void follow()
     {
-        return static_cast<QTabBarPrivate *>(QObjectPrivate::get(const_cast<TabRow *>(this)));
+        if (geometry() == m_slid)
+            return; // where the row was slid to
+        const bool resized = geometry().size() != m_place.size();
+        m_place = geometry();
+        placeArrows();
+        if (resized)
+            bringCurrentIn();
+        slide();
     }
 
-    bool scrolls() const { return d()->leftB && d()->leftB->isVisible(); }
-    // Where tab `i` starts and ends in the unscrolled row.
-    int start(int i) const { return tabRect(i).left() + d()->scrollOffset; }
-    int end(int i) const { return tabRect(i).right() + 1 + d()->scrollOffset; }
-    // The room left of the arrows.
-    int room() const { return qMin(d()->leftB->x(), d()->rightB->x()); }
-    bool lastIsWhole() const { return end(count() - 1) - start(m_first) <= room(); }
+    // Where Qt's style puts a scrolling tab bar's arrows, for a bar filling the place.
+    void placeArrows()
+    {
+        const bool shown = scrolls();
+        for (QToolButton *arrow : {m_left, m_right})
+            arrow->setVisible(shown);
+        if (!shown)
+            return;
+        QStyleOption option;
+        option.initFrom(this);
+        option.rect = QRect(QPoint(0, 0), m_place.size());
+        QRect left = style()->subElementRect(QStyle::SE_TabBarScrollLeftButton, &option, this);
+        QRect right = style()->subElementRect(QStyle::SE_TabBarScrollRightButton, &option, this);
+        const int width = style()->pixelMetric(QStyle::PM_TabBarScrollButtonWidth, &option, this);
+        left.setWidth(width);
+        right.setLeft(right.right() + 1 - width);
+        m_left->setGeometry(left.translated(m_place.topLeft()));
+        m_right->setGeometry(right.translated(m_place.topLeft()));
+        m_left->raise();
+        m_right->raise();
+    }
 
     void bringCurrentIn()
     {
@@ -109,30 +139,38 @@ private:
 
     void scrollBy(int tabs)
     {
-        if (!scrolls())
-            return;
         if (tabs < 0 && m_first > 0)
             --m_first;
         else if (tabs > 0 && !lastIsWhole())
             ++m_first;
-        applyOffset();
+        slide();
     }
 
-    void applyOffset()
+    void slide()
     {
         if (!scrolls()) {
             m_first = 0;
+            m_slid = m_place;
+            clearMask();
+            setGeometry(m_place);
             return;
         }
         const int offset = start(m_first);
-        d()->leftB->setEnabled(m_first > 0);
-        d()->rightB->setEnabled(!lastIsWhole());
-        if (d()->scrollOffset != offset) {
-            d()->scrollOffset = offset;
-            update();
-        }
+        m_left->setEnabled(m_first > 0);
+        m_right->setEnabled(!lastIsWhole());
+        // To the place's right edge at least, as Qt's scrolling row reached: at a fractional scale
+        // the pixels the row shares with the page area's frame depend on it. The tabs are not
+        // widened to fill it.
+        m_slid = QRect(m_place.left() - offset, m_place.top(),
+                       qMax(sizeHint().width(), m_place.width() + offset), m_place.height());
+        setMask(QRect(offset, 0, room(), m_place.height()));
+        setGeometry(m_slid);
     }
 
+    QToolButton *m_left = nullptr;
+    QToolButton *m_right = nullptr;
+    QRect m_place; // where the page area puts the row
+    QRect m_slid;  // where the row is, slid by its scrolling
     int m_first = 0; // the left-most visible tab
 };
 
@@ -142,6 +180,8 @@ PageControl::PageControl(QWidget *parent) : QTabWidget(parent)
 {
     setFont(designedFont(QStringLiteral("Times New Roman"), 19));
     setTabBar(new TabRow(this));
+    // Nor widened to fill a row slid wider than they are; the page area sets this with the row.
+    tabBar()->setExpanding(false);
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget *, QWidget *now) { trackFocus(now); });
     connect(this, &QTabWidget::currentChanged, this, &PageControl::pageChanged);

@@ -43,12 +43,14 @@ field() { dpkg-deb -f "$deb" "$1"; }
 case $(field Maintainer) in *example.org*|"") fail "placeholder maintainer: $(field Maintainer)" ;; esac
 # Each relation as its bare name, one a line.
 names() { field "$1" | tr ',' '\n' | sed 's/^ *//; s/ .*//'; }
-# The tab row uses Qt's private tab bar, whose layout only this Qt release keeps; Wayland's
-# platform plugin is a package of its own, which nothing else the program needs brings in.
-for need in libqt6widgets6 libqt6gui6 libqt6core6 qt6-base-abi libjpeg62-turbo libc6 fonts-liberation2 \
+# Wayland's platform plugin is a package of its own, which nothing else the program needs brings in.
+for need in libqt6widgets6 libqt6gui6 libqt6core6 libjpeg62-turbo libc6 fonts-liberation2 \
         fonts-dejavu-core qt6-wayland; do
     names Depends | grep -qx "$need" || fail "Depends lacks $need: $(field Depends)"
 done
+# Qt's public API only: the package is not tied to one Qt release, so a Qt upgrade neither blocks
+# on it nor removes it.
+names Depends | grep -qx qt6-base-abi && fail "Depends on one Qt release: $(field Depends)"
 # Qt's Russian strings are built in, so the translations package is neither needed nor recommended;
 # the source they came from is named.
 names Recommends | grep -qx qt6-translations-l10n && fail "Recommends the translations it carries: $(field Recommends)"

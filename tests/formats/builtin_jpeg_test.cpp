@@ -1,4 +1,4 @@
-#include "picture.h"
+#include "picturefile.h"
 
 #include <QFile>
 #include <QImage>

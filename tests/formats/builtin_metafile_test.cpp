@@ -1,7 +1,7 @@
 // The 17 clip-art pictures of pages 8 and 9 as committed: headers, sizes, and nothing in them
 // but filled polygons inside their bounding box. The records are read here from the raw bytes,
 // apart from the program's reader, so a fault shared by writer and reader still shows.
-#include "picture.h"
+#include "picturefile.h"
 
 #include <QFile>
 #include <QSet>

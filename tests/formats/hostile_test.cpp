@@ -4,7 +4,7 @@
 #include "fixtures.h"
 #include "hostile.h"
 #include "jpegpicture.h"
-#include "picture.h"
+#include "picturefile.h"
 #include "../emulator.h"
 
 #include <QFile>

@@ -3,6 +3,7 @@
 #include "metafilecopy.h"
 #include "metafilepicture.h"
 #include "metafilewriter.h"
+#include "picturefile.h"
 
 #include <QBuffer>
 #include <QFile>

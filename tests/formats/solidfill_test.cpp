@@ -2,7 +2,7 @@
 // picture box caches them, hand-made shapes at the sampling rule's edges, and random shapes.
 #include "metafilepicture.h"
 #include "metafilewriter.h"
-#include "picture.h"
+#include "picturefile.h"
 #include "solidfill.h"
 
 #include <QPainter>

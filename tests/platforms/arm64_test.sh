@@ -60,11 +60,12 @@ mkdir -p "$root/src" && tar -C "$source" --exclude=./.git --exclude='./build*' -
     --exclude=./debian/.debhelper --exclude="./debian/$name" --exclude="./debian/$name-dbgsym" -cf - . \
     | tar -C "$root/src" -xf - || exit 1
 # What debian/control asks for, for arm64; Qt's CMake files for this machine's moc, uic and rcc;
-# and what the suite needs beyond the package: GoogleTest, the fonts and Qt's Russian strings the
-# window is tested with, and Python for the checks written in it.
+# and what the suite needs beyond the package: GoogleTest, Qt's private headers (a test sends key
+# events with the window system's clock), the fonts and Qt's Russian strings the window is tested
+# with, and Python for the checks written in it.
 apt_get install build-essential crossbuild-essential-arm64
 apt_get build-dep -a arm64 ./src
-apt_get install qt6-base-dev libgtest-dev:arm64 python3 fonts-liberation2 fonts-dejavu-core fontconfig \
+apt_get install qt6-base-dev libgtest-dev:arm64 qt6-base-private-dev:arm64 python3 fonts-liberation2 fonts-dejavu-core fontconfig \
     qt6-translations-l10n
 took "the cross build's packages"
 

@@ -69,11 +69,12 @@ took "an i386 tree"
 mkdir -p "$build/src" && tar -C "$source" --exclude=./.git --exclude='./build*' --exclude='./obj-*' \
     --exclude=./debian/.debhelper --exclude="./debian/$name" --exclude="./debian/$name-dbgsym" -cf - . \
     | tar -C "$build/src" -xf - || exit 1
-# What debian/control asks for, and what the suite needs beyond it: GoogleTest, the fonts and Qt's
-# Russian strings the window is tested with, and Python for the checks written in it.
+# What debian/control asks for, and what the suite needs beyond it: GoogleTest, Qt's private
+# headers (a test sends key events with the window system's clock), the fonts and Qt's Russian
+# strings the window is tested with, and Python for the checks written in it.
 apt_get "$build" "$scratch/log/apt.log" install build-essential
 apt_get "$build" "$scratch/log/apt.log" build-dep ./src
-apt_get "$build" "$scratch/log/apt.log" install libgtest-dev python3 fonts-liberation2 fonts-dejavu-core \
+apt_get "$build" "$scratch/log/apt.log" install libgtest-dev qt6-base-private-dev python3 fonts-liberation2 fonts-dejavu-core \
     fontconfig qt6-translations-l10n
 took "the build's packages"
 

@@ -30,15 +30,21 @@ def to_page(quiz, page):
 
 
 def arrows(quiz):
-    nodes = Quiz.all(quiz.tab_row, pyatspi.ROLE_PUSH_BUTTON)
+    """The row's arrows, beside it in the page area."""
+    nodes = Quiz.all(quiz.tab_row.parent, pyatspi.ROLE_PUSH_BUTTON)
     by_name = {n.name: n for n in nodes}
     return by_name.get("Предыдущие вкладки"), by_name.get("Следующие вкладки")
+
+
+def row_left(quiz):
+    """Where the row shows from: the page area's left edge, inside which a scrolled row is slid."""
+    return extents(quiz.tab_row.parent)[0]
 
 
 def tab_row_view(quiz):
     """The tabs as the row shows them: (first whole tab, any tab cut at the left edge, whether the
     current tab is whole), from the boxes the tabs report and the arrows' place."""
-    row_x = extents(quiz.tab_row)[0]
+    row_x = row_left(quiz)
     left_arrow, _ = arrows(quiz)
     arrows_x = extents(left_arrow)[0] if left_arrow and has_state(left_arrow, pyatspi.STATE_SHOWING) else None
     boxes = [extents(tab) for tab in quiz.tabs]
@@ -150,7 +156,7 @@ def run(display, program, check):
         d.click_node(left_arrow)
         pump(0.15)
     check_tab_row(quiz, check, "six clicks on the left arrow", current_shown=False)
-    visible = [n + 1 for n, tab in enumerate(quiz.tabs) if extents(tab)[0] >= extents(quiz.tab_row)[0]]
+    visible = [n + 1 for n, tab in enumerate(quiz.tabs) if extents(tab)[0] >= row_left(quiz)]
     last_shown = max(n for n in visible if extents(quiz.tabs[n - 1])[0] < extents(left_arrow)[0])
     d.click_node(quiz.tabs[last_shown - 1])
     wait_for(lambda: quiz.front() == last_shown, 15)

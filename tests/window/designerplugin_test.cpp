@@ -1,6 +1,6 @@
 // Qt Designer's plugin: it offers every custom widget the form declares, as the form declares it,
 // and what it makes is the real widget, showing what the pupil sees.
-#include "picture.h"
+#include "picturefile.h"
 
 #include <QtUiPlugin/QDesignerCustomWidgetCollectionInterface>
 #include <QtUiPlugin/QDesignerCustomWidgetInterface>

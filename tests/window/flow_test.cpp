@@ -95,10 +95,12 @@ struct Pupil
     {
         QTabBar *tabs = window.pages()->tabBar();
         const int index = page - 1;
+        // The part of the row on show: a scrolled row is cut at the arrows.
+        const auto shown = [tabs] { return tabs->mask().isEmpty() ? tabs->rect() : tabs->mask().boundingRect(); };
         // scroll the tab row with its arrows until the tab shows
-        for (int guard = 0; guard < 20 && !tabs->rect().contains(tabs->tabRect(index)); ++guard) {
-            const bool right = tabs->tabRect(index).left() >= tabs->width() / 2;
-            for (QToolButton *arrow : tabs->findChildren<QToolButton *>()) {
+        for (int guard = 0; guard < 20 && !shown().contains(tabs->tabRect(index)); ++guard) {
+            const bool right = tabs->tabRect(index).left() >= shown().center().x();
+            for (QToolButton *arrow : window.pages()->findChildren<QToolButton *>()) {
                 if (arrow->isVisible() && (arrow->arrowType() == Qt::RightArrow) == right)
                     QTest::mouseClick(arrow, Qt::LeftButton);
             }

@@ -1,0 +1,145 @@
+#include "placement.h"
+
+#include <QEvent>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <array>
+#include <cmath>
+#include <optional>
+
+#ifdef QUIZ_HAVE_XCB
+#include <QGuiApplication>
+#include <xcb/xcb.h>
+#endif
+
+namespace {
+
+// Four numbers an X property holds (CARDINAL, 32 bits each), where the window system is X.
+std::optional<std::array<quint32, 4>> x11Cardinals(const QWindow *on, const char *property)
+{
+#ifdef QUIZ_HAVE_XCB
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return std::nullopt;
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return std::nullopt;
+    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, true, quint16(qstrlen(property)), property), nullptr);
+    if (!atom)
+        return std::nullopt;
+    const xcb_window_t window = on ? xcb_window_t(on->winId())
+                                   : xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, false, window, atom->atom, XCB_ATOM_CARDINAL, 0, 4),
+        nullptr);
+    free(atom);
+    std::optional<std::array<quint32, 4>> values;
+    if (reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 16) {
+        const auto *data = static_cast<const quint32 *>(xcb_get_property_value(reply));
+        values = std::array<quint32, 4>{data[0], data[1], data[2], data[3]};
+    }
+    free(reply);
+    return values;
+#else
+    Q_UNUSED(on);
+    Q_UNUSED(property);
+    return std::nullopt;
+#endif
+}
+
+} // namespace
+
+Placement::Placement(QWidget *window, QPoint position, QSize outerSize)
+    : QObject(window), m_window(window), m_position(position), m_outerSize(outerSize)
+{
+    window->move(position);
+    window->installEventFilter(this);
+}
+
+bool Placement::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window && event->type() == QEvent::Show)
+        QTimer::singleShot(0, this, &Placement::fitFrame);
+    else if (watched == m_window && event->type() == QEvent::Move)
+        fitFrame();
+    return false;
+}
+
+void Placement::fitFrame()
+{
+    if (m_frameFitted || !m_window->isVisible())
+        return;
+    const QSize frame = m_window->frameGeometry().size() - m_window->geometry().size();
+    if (frame.width() <= 0 && frame.height() <= 0)
+        return; // no frame known yet (or none at all): the client size stands
+    m_frameFitted = true;
+    if (placeInsideAvailableArea())
+        return;
+    m_window->resize(m_outerSize - frame);
+    m_window->move(m_position);
+}
+
+// Worked out in the screen's own pixels, since a scaled frame and area do not fall on whole
+// logical pixels: Qt gives both rounded to logical ones, so on X they are read where Qt reads
+// them, the work area from the root window and the frame from the window manager's note on the
+// window. Returns false where the designed place fits.
+bool Placement::placeInsideAvailableArea()
+{
+    QScreen *where = m_window->screen();
+    QWindow *window = m_window->windowHandle();
+    if (!where || !window)
+        return false;
+    // A screen keeps its own top-left corner in logical pixels; the rest is scaled about it.
+    const qreal scale = window->devicePixelRatio();
+    const QPointF origin = where->geometry().topLeft();
+    const auto inPixels = [&](const QRect &logical) {
+        return QRect(((QPointF(logical.topLeft()) - origin) * scale + origin).toPoint(),
+                     (QSizeF(logical.size()) * scale).toSize());
+    };
+    QRect area = inPixels(where->availableGeometry());
+    if (const auto workArea = x11Cardinals(nullptr, "_NET_WORKAREA"))
+        area = inPixels(where->geometry()) & QRect(int((*workArea)[0]), int((*workArea)[1]), int((*workArea)[2]), int((*workArea)[3]));
+    const QSize outer = (QSizeF(m_outerSize) * scale).toSize();
+    QPoint at = (origin + (QPointF(m_position) - origin) * scale).toPoint();
+    if (area.isEmpty() || area.contains(QRect(at, outer)))
+        return false;
+    const QSize size = outer.boundedTo(area.size());
+    at.setX(qBound(area.left(), at.x(), area.right() + 1 - size.width()));
+    at.setY(qBound(area.top(), at.y(), area.bottom() + 1 - size.height()));
+
+    const QMargins logicalFrame = window->frameMargins();
+    QMargins frame(qRound(logicalFrame.left() * scale), qRound(logicalFrame.top() * scale),
+                   qRound(logicalFrame.right() * scale), qRound(logicalFrame.bottom() * scale));
+    if (const auto extents = x11Cardinals(window, "_NET_FRAME_EXTENTS")) // left, right, top, bottom
+        frame = QMargins(int((*extents)[0]), int((*extents)[2]), int((*extents)[1]), int((*extents)[3]));
+    const QPointF from = origin - QPointF(frame.left(), frame.top());
+    // The client's logical place and size on one axis: of the two logical places next to its
+    // place in pixels, one that the scaling rounds to where the frame stays inside the area; where
+    // neither does, a logical pixel less.
+    const auto logicalSpan = [scale](qreal native, qreal lowest, qreal end, int frames, int pixels) {
+        for (int length = int(pixels / scale); length > 0; --length) {
+            const qreal highest = end - frames - std::round(length * scale);
+            const qreal exact = native / scale;
+            for (const qreal candidate : {std::ceil(exact - 1e-9), std::floor(exact + 1e-9)}) {
+                const qreal rounded = std::round(candidate * scale);
+                if (rounded >= lowest && rounded <= highest)
+                    return std::pair(int(candidate), length);
+            }
+        }
+        return std::pair(int(native / scale), int(pixels / scale));
+    };
+    const QSize client = size.shrunkBy(frame);
+    const QPointF native = QPointF(at) - from;
+    const QPointF lowest = QPointF(area.topLeft()) - from;
+    const QPointF end = QPointF(area.bottomRight() + QPoint(1, 1)) - from;
+    const auto [x, width] = logicalSpan(native.x(), lowest.x(), end.x(),
+                                        frame.left() + frame.right(), client.width());
+    const auto [y, height] = logicalSpan(native.y(), lowest.y(), end.y(),
+                                         frame.top() + frame.bottom(), client.height());
+    m_window->setGeometry(x + int(origin.x()), y + int(origin.y()), width, height);
+    return true;
+}
