@@ -11,7 +11,7 @@ namespace Ui {
 class Form1;
 }
 
-class Announcement;
+class ScreenReader;
 class QPushButton;
 
 // The quiz window. It reads the pupil's answers and shows the result; the points come from the
@@ -44,7 +44,8 @@ protected:
 private:
     void ConfirmPage(int page);
     void FinishQuiz();
-    bool scoreAndLock(int page);
+    bool score(int page);
+    void lock(int page);
     QWidget *answerControl(int page) const;
     quiz::AnswerState answerState(int page) const;
     QWidget *tabSheet(int page) const;
@@ -52,14 +53,6 @@ private:
     void setUpFonts();
     void setUpLockedLook();
     void setUpPictures();
-    void describeEntryBoxes();
-    void describePages();
-    void orderPictures();
-    void followAssistiveTechnology(bool active);
-    QWidget *prompt(int page) const;
-    QString answered(int page) const;
-    QString inFront() const;
-    void markLocked(int page);
     void fitFrame();
     bool isRepeatedEnter(const QKeyEvent *event);
     bool placeInsideAvailableArea();
@@ -67,7 +60,7 @@ private:
     Ui::Form1 *ui;
     quiz::Score &m_score;
     const quiz::AnswerKey m_key;
-    Announcement *m_announcement;
+    ScreenReader *m_screenReader;
     bool m_frameFitted = false;
     // By the window system's clock: when Enter last went down, and when a press would be its repeat.
     quint64 m_enterPressed = 0;
