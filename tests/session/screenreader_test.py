@@ -292,11 +292,11 @@ def take_page(pupil, quiz, page, from_tab_row=False):
         pupil.press("Tab", PROMPTS[page], first_stop(page), what=f"Tab into page {page}")
     for picture in pictures[1:]:
         pupil.press("Tab", picture, ROLE["image"])
-    if pictures:
-        pupil.press("Tab", "Я выбрал правильный ответ", ROLE["button"])
     if page == 2:  # the one page whose entry box comes before its confirm button
         enter_answer(pupil, quiz, page)
         return pupil.press("Tab", "Я выбрал правильный ответ", ROLE["button"])
+    if pictures:
+        pupil.press("Tab", "Я выбрал правильный ответ", ROLE["button"])
     if page in CHOICES:
         first, downs, right = CHOICES[page]
         pupil.press("Tab", first, STATE["not chosen"], ROLE["option"], what="Tab to the options")
@@ -351,9 +351,9 @@ def before(display, program):
         confirm(pupil, 2)
         # A locked page is heard as locked, with its answer; the tab row counts its ten tabs.
         pupil.press("shift+Tab", "Страница 3", ROLE["tab list"], what="Shift+Tab to the tab row")
-        heard = pupil.press("Left", "Страница 2, заблокирована, введено «Будильник»", ROLE["tab"],
-                            what="Left to the locked page 2")
-        check(in_order(heard, "2", "10") and not in_order(heard, "12"), f"the tab row has ten tabs: {heard}")
+        pupil.press("Left", "Страница 2, заблокирована, введено «Будильник»", ROLE["tab"],
+                    what="Left to the locked page 2")
+        pupil.press("KP_Enter", "Страница 2", "2 в 10", what="where am I, on the tab row", absent=["в 12"])
         pupil.press("Left", "Страница 1, заблокирована, выбрано «Спасательный круг»", ROLE["tab"],
                     what="Left to the locked page 1")
         pupil.press("Right", "Страница 2, заблокирована", what="Right")
