@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Key to the screen reader's first phrase: the quiz against a bare Qt window (a line edit and two
 buttons) under the same Orca, in a Russian session, side by side in one run, at light load and
-beside load (two busy processes per core the run may use). For Tab, a confirm (Enter: the quiz
+beside load (a busy process per core the run may use). For Tab, a confirm (Enter: the quiz
 locks the page and moves on; the bare window moves the focus on) and the end (Enter on the last
 page; the bare window opens a message box). The time is from just before the key is sent to the
 time Orca's debug log gives its first phrase other than the key's own echo.
@@ -90,18 +90,23 @@ class Listener:
             time.sleep(0.02)
 
 
-def measure(display, listener, key):
-    """Milliseconds from the key to Orca's first phrase about what the key did, or None."""
+def measure(display, listener, key, last=None):
+    """Milliseconds from the key to Orca's first phrase about what the key did, or None. Where the
+    key makes Orca say more than one thing, `last` starts the last of them, which is waited for
+    so that nothing of this key is taken for the next one's."""
     listener.settle()
     sent = now()
     display.key(key)
-    end = time.monotonic() + 10
+    first = None
+    end = time.monotonic() + 15
     while time.monotonic() < end:
         for at, text in listener.phrases():
-            if at >= sent and text.strip().rstrip(".").lower() not in orca_test.KEY_ECHO:
+            if first is None and at >= sent and text.strip().rstrip(".").lower() not in orca_test.KEY_ECHO:
+                first = (at - sent) * 1000
                 if os.environ.get("LATENCY_DEBUG"):
-                    print(f"{key}: {(at - sent) * 1000:.0f} ms {text}", file=sys.stderr)
-                return (at - sent) * 1000
+                    print(f"{key}: {first:.0f} ms {text}", file=sys.stderr)
+            if first is not None and (last is None or text.startswith(last)):
+                return first
         time.sleep(0.002)
     return None
 
@@ -113,10 +118,11 @@ def quiz_round(display, listener, program, samples):
         for _ in range(3):  # the tab row, page 1's picture, its confirm button, its options
             samples["Tab"].append(measure(display, listener, "Tab"))
         display.key("Down")
-        samples["confirm"].append(measure(display, listener, "Return"))
-        for _ in range(2, 10):
+        # A confirm is said first, then the next page's name as the focus goes on to it.
+        samples["confirm"].append(measure(display, listener, "Return", last="Страница 2"))
+        for page in range(2, 10):
             samples["Tab"].append(measure(display, listener, "Tab"))
-            samples["confirm"].append(measure(display, listener, "Return"))
+            samples["confirm"].append(measure(display, listener, "Return", last=f"Страница {page + 1}"))
         samples["Tab"].append(measure(display, listener, "Tab"))
         samples["the end"].append(measure(display, listener, "Return"))
         listener.settle()
@@ -168,7 +174,7 @@ def main():
     loads = [("light load", None)]
     if shutil.which("stress-ng") and not os.environ.get("LATENCY_DEBUG"):
         cores = sorted(os.sched_getaffinity(0))
-        loads.append(("beside load", ["stress-ng", "--cpu", str(2 * len(cores)), "--taskset",
+        loads.append(("beside load", ["stress-ng", "--cpu", str(len(cores)), "--taskset",
                                       ",".join(map(str, cores)), "--quiet"]))
     rows = []
     try:

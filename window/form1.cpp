@@ -194,11 +194,12 @@ quiz::AnswerState TForm1::answerState(int page) const
     return ticks;
 }
 
-// Returns false when the page was locked already: a page is scored once at most.
+// Returns false when the page was scored already: a page is scored once at most.
 bool TForm1::score(int page)
 {
-    if (!tabSheet(page)->isEnabled())
+    if (m_scored[page] || !tabSheet(page)->isEnabled())
         return false;
+    m_scored[page] = true;
     m_score.add(m_key.points(page, answerState(page)));
     return true;
 }
@@ -214,10 +215,11 @@ void TForm1::ConfirmPage(int page)
 {
     if (!score(page))
         return;
-    m_screenReader->accepted(page);
-    lock(page);
-    ui->PageControl1->setCurrentWidget(tabSheet(page + 1));
-    m_screenReader->movedOn(page);
+    m_screenReader->accepted(page, [this, page] {
+        lock(page);
+        ui->PageControl1->setCurrentWidget(tabSheet(page + 1));
+        m_screenReader->movedOn(page);
+    });
 }
 
 void TForm1::FinishQuiz()
@@ -225,29 +227,31 @@ void TForm1::FinishQuiz()
     if (!score(10))
         return;
     const auto verdict = quiz::verdictOf(m_score.value());
-    m_screenReader->ending(verdict ? QString::fromStdString(verdict->text) : QString());
-    lock(10);
-    ui->PageControl1->hide();
-    ui->Label28->show();
-    // Nothing else on the window takes the focus, so it would stay on the hidden tab row.
-    if (QWidget *focus = QApplication::focusWidget(); ui->PageControl1->isAncestorOf(focus))
-        focus->clearFocus();
-    if (verdict) {
-        ui->Panel1->setText(QString::fromStdString(verdict->text));
-        ui->Panel1->repaint();
-        QPalette palette = ui->Panel1->palette();
-        palette.setColor(QPalette::WindowText,
-                         QColor(verdict->colour.r, verdict->colour.g, verdict->colour.b));
-        ui->Panel1->setPalette(palette);
-        ui->Panel1->repaint();
-    }
-    // The window is its transient parent, so that no window manager offers to hide the message
-    // on its own; it is still centred on the screen rather than over the window.
-    EndMessageBox box(
-        QCoreApplication::applicationName(),
-        QString::fromUtf8(quiz::endMessage.data(), qsizetype(quiz::endMessage.size())), this);
-    box.exec();
-    m_screenReader->ended();
+    const QString text = verdict ? QString::fromStdString(verdict->text) : QString();
+    m_screenReader->ending(text, [this, verdict, text] {
+        lock(10);
+        ui->PageControl1->hide();
+        ui->Label28->show();
+        // Nothing else on the window takes the focus, so it would stay on the hidden tab row.
+        if (QWidget *focus = QApplication::focusWidget(); ui->PageControl1->isAncestorOf(focus))
+            focus->clearFocus();
+        if (verdict) {
+            ui->Panel1->setText(text);
+            ui->Panel1->repaint();
+            QPalette palette = ui->Panel1->palette();
+            palette.setColor(QPalette::WindowText,
+                             QColor(verdict->colour.r, verdict->colour.g, verdict->colour.b));
+            ui->Panel1->setPalette(palette);
+            ui->Panel1->repaint();
+        }
+        // The window is its transient parent, so that no window manager offers to hide the
+        // message on its own; it is still centred on the screen rather than over the window.
+        EndMessageBox box(
+            QCoreApplication::applicationName(),
+            QString::fromUtf8(quiz::endMessage.data(), qsizetype(quiz::endMessage.size())), this);
+        box.exec();
+        m_screenReader->ended();
+    });
 }
 
 QPushButton *TForm1::defaultButton() const

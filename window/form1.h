@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <bitset>
+
 namespace quiz {
 class Score;
 }
@@ -61,6 +63,7 @@ private:
     quiz::Score &m_score;
     const quiz::AnswerKey m_key;
     ScreenReader *m_screenReader;
+    std::bitset<11> m_scored; // by page number
     bool m_frameFitted = false;
     // By the window system's clock: when Enter last went down, and when a press would be its repeat.
     quint64 m_enterPressed = 0;

@@ -14,6 +14,14 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QTabBar>
+#include <QTimer>
+
+namespace {
+
+// Orca 43 says a notification some 50 ms after it came, at light load, when nothing follows it.
+constexpr int sayingTime = 120;
+
+} // namespace
 
 ScreenReader::ScreenReader(QWidget *form, const quiz::AnswerKey &key)
     : QObject(form), m_form(form), m_key(key),
@@ -160,9 +168,23 @@ QString ScreenReader::answered(int number) const
                             : QStringLiteral("отмечено: ") + ticked.join(QStringLiteral("; "));
 }
 
-void ScreenReader::accepted(int number)
+void ScreenReader::accepted(int number, const std::function<void()> &lock)
 {
+    m_answers.insert(number, answered(number));
     m_announcement->say(QStringLiteral("Ответ принят, страница %1 заблокирована.").arg(number));
+    afterSaying(lock);
+}
+
+// A screen reader takes in every event that comes before it says what came first, querying the
+// program about each: the page's controls reporting their lock and the next page's appearing
+// would hold the announcement back by a tenth of a second and more. They wait that long for it.
+void ScreenReader::afterSaying(const std::function<void()> &then)
+{
+    if (!listening()) {
+        then();
+        return;
+    }
+    QTimer::singleShot(sayingTime, this, then);
 }
 
 void ScreenReader::movedOn(int number)
@@ -171,7 +193,7 @@ void ScreenReader::movedOn(int number)
     // take the focus any more.
     m_pages->tabBar()->setAccessibleTabName(
         number - 1,
-        QStringLiteral("Страница %1, заблокирована, %2").arg(number).arg(answered(number)));
+        QStringLiteral("Страница %1, заблокирована, %2").arg(number).arg(m_answers.take(number)));
     // Locking the page took the focus from it. The next page's first control has it, and the
     // screen reader names the page on the way; a locked page leaves it to the tab row, which
     // names the page with its answer. A sighted pupil's focus stays where it went.
@@ -182,12 +204,13 @@ void ScreenReader::movedOn(int number)
     (first ? first : m_pages->tabBar())->setFocus(Qt::OtherFocusReason);
 }
 
-void ScreenReader::ending(const QString &verdict)
+void ScreenReader::ending(const QString &verdict, const std::function<void()> &end)
 {
     m_announcement->say(verdict.isEmpty()
                             ? QStringLiteral("Ответ принят. Тестирование окончено.")
                             : QStringLiteral("Ответ принят. Тестирование окончено. Результат: %1")
                                   .arg(verdict));
+    afterSaying(end);
 }
 
 // A screen reader's pupil is brought to the verdict, with the rules after it; to the rules alone

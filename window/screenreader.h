@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
+
+#include <functional>
 
 namespace quiz {
 class AnswerKey;
@@ -20,13 +23,13 @@ class ScreenReader : public QObject
 public:
     ScreenReader(QWidget *form, const quiz::AnswerKey &key);
 
-    // A page was scored and is about to be locked: said before its controls report the change,
-    // so that it is heard first.
-    void accepted(int page);
+    // A page was scored: said at once, and `lock` (which locks the page and brings the next one
+    // to the front) follows once a screen reader has had the moment to say it.
+    void accepted(int page, const std::function<void()> &lock);
     // The page is locked and the next one is in front.
     void movedOn(int page);
-    // The last page was scored; `verdict` is empty for a total that has none.
-    void ending(const QString &verdict);
+    // The last page was scored, `verdict` empty for a total that has none; the same.
+    void ending(const QString &verdict, const std::function<void()> &end);
     // The end message was closed.
     void ended();
 
@@ -38,6 +41,7 @@ private:
     QWidget *page(int number) const;
     bool listening() const;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void afterSaying(const std::function<void()> &then);
 
     QWidget *m_form;
     const quiz::AnswerKey &m_key;
@@ -45,4 +49,5 @@ private:
     QWidget *m_verdict;
     QWidget *m_rules;
     Announcement *m_announcement;
+    QHash<int, QString> m_answers; // what was answered on a page, as it was scored
 };

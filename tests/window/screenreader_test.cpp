@@ -60,6 +60,13 @@ class ScreenReaderTest : public QObject
         return focus->objectName();
     }
 
+    // The end message came and went (a moment after the confirm, with a screen reader).
+    void waitForTheEnd()
+    {
+        QTRY_VERIFY(window->get(QStringLiteral("Label28"))->isVisible() &&
+                    !QApplication::activeModalWidget());
+    }
+
     QStringList tabsFromTheTabRow(int page, int presses)
     {
         window->pages()->setCurrentIndex(page - 1);
@@ -171,8 +178,8 @@ private slots:
             QCOMPARE(group->buttons()[chosen == 0 ? 1 : 0]->focusPolicy() & Qt::TabFocus, 0);
         }
         pressKey(Qt::Key_Return);
-        QCOMPARE(window->pages()->currentIndex(), 1);
-        QCOMPARE(window->score.value(), points);
+        QCOMPARE(window->score.value(), points); // scored at once, locked a moment later
+        QTRY_COMPARE(window->pages()->currentIndex(), 1);
     }
 
     // Without a screen reader the arrows keep Qt's rule: from an option not chosen they only move.
@@ -352,6 +359,26 @@ private slots:
         QCOMPARE(events.size(), 1);
     }
 
+    // With a screen reader the page is scored at once and locked a moment later, once the
+    // announcement had its moment; an Enter meanwhile scores nothing more.
+    void confirmWaitsForTheAnnouncementWithAScreenReader()
+    {
+        AssistiveTechnology::instance()->setActive(true);
+        window->get<RadioGroup>(QStringLiteral("RadioGroup1"))->buttons()[1]->click();
+        confirm(1);
+        QCOMPARE(events, QStringList{"Ответ принят, страница 1 заблокирована."});
+        QCOMPARE(window->score.value(), 1);
+        QVERIFY(window->sheet(1)->isEnabled());
+        window->get<RadioGroup>(QStringLiteral("RadioGroup1"))->buttons()[0]->click();
+        confirm(1);
+        QCOMPARE(window->score.value(), 1);
+        QCOMPARE(events.size(), 1);
+        QTRY_VERIFY(!window->sheet(1)->isEnabled());
+        QCOMPARE(window->pages()->currentIndex(), 1);
+        // The tab says what was scored.
+        QCOMPARE(tabName(window, 1), "Страница 1, заблокирована, выбрано «Спасательный круг»");
+    }
+
     // With a screen reader the focus goes on to the next page's first control, or to the tab row
     // when that page is locked; without one it stays where locking left it.
     void focusAfterAConfirm_data()
@@ -374,12 +401,14 @@ private slots:
         QFETCH(bool, lockedNext);
         QFETCH(QString, focus);
         AssistiveTechnology::instance()->setActive(screenReader);
-        if (lockedNext)
+        if (lockedNext) {
             confirm(page + 1);
+            QTRY_VERIFY(!window->sheet(page + 1)->isEnabled());
+        }
         window->pages()->setCurrentIndex(page - 1);
         window->sheet(page)->findChild<QPushButton *>()->setFocus();
         pressKey(Qt::Key_Return);
-        QCOMPARE(window->pages()->currentIndex(), page);
+        QTRY_COMPARE(window->pages()->currentIndex(), page);
         QWidget *now = QApplication::focusWidget();
         QCOMPARE(now ? nameOf(now) : QString(), focus);
     }
@@ -390,7 +419,7 @@ private slots:
         AssistiveTechnology::instance()->setActive(true);
         window->tabRow()->setFocus();
         pressKey(Qt::Key_Return);
-        QCOMPARE(window->pages()->currentIndex(), 1);
+        QTRY_COMPARE(window->pages()->currentIndex(), 1);
         QCOMPARE(QApplication::focusWidget(), window->tabRow());
     }
 
@@ -415,10 +444,11 @@ private slots:
             QCOMPARE(panel->focusPolicy(), Qt::NoFocus);
             return;
         }
+        waitForTheEnd();
         // Offscreen, no window manager gives the window back its activation after the message.
         window->form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window->form));
-        QCOMPARE(QApplication::focusWidget(), panel);
+        QTRY_COMPARE(QApplication::focusWidget(), panel);
         pressKey(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), rules);
         pressKey(Qt::Key_Tab);
@@ -446,10 +476,11 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), nullptr);
             return;
         }
+        waitForTheEnd();
         window->form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window->form));
         QWidget *rules = window->get(QStringLiteral("Label28"));
-        QCOMPARE(QApplication::focusWidget(), rules);
+        QTRY_COMPARE(QApplication::focusWidget(), rules);
         pressKey(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), rules);
     }
