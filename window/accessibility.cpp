@@ -127,8 +127,9 @@ public:
 
     void *interface_cast(QAccessible::InterfaceType type) override
     {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this)
-                                                    : nullptr;
+        return type == QAccessible::ActionInterface
+                   ? static_cast<QAccessibleActionInterface *>(this)
+                   : nullptr;
     }
     bool isValid() const override { return m_row && m_index < m_row->count(); }
     QObject *object() const override { return nullptr; }
@@ -152,26 +153,28 @@ public:
         return name.isEmpty() ? m_row->tabText(m_index).remove(QLatin1Char('&')) : name;
     }
 
+    // As Qt's own tab: the row's state, focused when in front; and selected, which it is.
     QAccessible::State state() const override
     {
-        QAccessible::State state;
         if (!isValid()) {
+            QAccessible::State state;
             state.invalid = true;
             return state;
         }
+        QAccessible::State state = parent()->state();
+        state.focused = m_index == m_row->currentIndex();
         state.selectable = true;
-        state.selected = m_index == m_row->currentIndex();
+        state.selected = state.focused;
         state.disabled = !m_row->isTabEnabled(m_index);
-        if (!m_row->isVisible() || !m_row->rect().intersects(m_row->tabRect(m_index)))
-            state.invisible = true;
         return state;
     }
 
+    // Where the tab lies, scrolled out of the row or not, as Qt's own tab reports it.
     QRect rect() const override
     {
-        if (!isValid() || !m_row->isVisible())
+        if (!isValid())
             return {};
-        const QRect tab = m_row->tabRect(m_index).intersected(m_row->rect());
+        const QRect tab = m_row->tabRect(m_index);
         return QRect(m_row->mapToGlobal(tab.topLeft()), tab.size());
     }
 

@@ -71,8 +71,8 @@ AssistiveTechnology::AssistiveTechnology() : QObject(qApp)
     if (!session.isConnected())
         return;
     // A screen reader started after the program starts the accessibility bus if nothing had.
-    auto *appears = new QDBusServiceWatcher(launcher, session,
-                                            QDBusServiceWatcher::WatchForRegistration, this);
+    auto *appears =
+        new QDBusServiceWatcher(launcher, session, QDBusServiceWatcher::WatchForRegistration, this);
     connect(appears, &QDBusServiceWatcher::serviceRegistered, this, &AssistiveTechnology::findBus);
     findBus();
 }
@@ -82,8 +82,8 @@ void AssistiveTechnology::findBus()
 {
     if (m_joined)
         return;
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        launcher, QStringLiteral("/org/a11y/bus"), launcher, QStringLiteral("GetAddress"));
+    QDBusMessage call = QDBusMessage::createMethodCall(launcher, QStringLiteral("/org/a11y/bus"),
+                                                       launcher, QStringLiteral("GetAddress"));
     call.setAutoStartService(false);
     auto *watcher =
         new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
@@ -107,12 +107,13 @@ void AssistiveTechnology::joinBus(const QString &address)
     m_joined = true;
     for (const char *signal : {"EventListenerRegistered", "EventListenerDeregistered"})
         bus.connect(registry, registryPath, registry, QLatin1String(signal), this,
-                      SLOT(listenersChanged()));
+                    SLOT(listenersChanged()));
     for (const char *signal : {"KeystrokeListenerRegistered", "KeystrokeListenerDeregistered"})
         bus.connect(registry, controllerPath, QStringLiteral("org.a11y.atspi.DeviceEventListener"),
-                      QLatin1String(signal), this, SLOT(listenersChanged()));
-    m_listeners = new QDBusServiceWatcher(QString(), bus,
-                                          QDBusServiceWatcher::WatchForUnregistration, this);
+                    QLatin1String(signal), this, SLOT(listenersChanged()));
+    m_listeners = new QDBusServiceWatcher(this);
+    m_listeners->setConnection(bus);
+    m_listeners->setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
     connect(m_listeners, &QDBusServiceWatcher::serviceUnregistered, this,
             &AssistiveTechnology::listenersChanged);
     ask();
@@ -136,7 +137,8 @@ void AssistiveTechnology::ask()
     const auto question = [this](const QString &path, const QString &interface,
                                  const QString &method, QStringList AssistiveTechnology::*into) {
         const QDBusMessage call = QDBusMessage::createMethodCall(registry, path, interface, method);
-        auto *watcher = new QDBusPendingCallWatcher(QDBusConnection(connectionName).asyncCall(call), this);
+        auto *watcher =
+            new QDBusPendingCallWatcher(QDBusConnection(connectionName).asyncCall(call), this);
         connect(watcher, &QDBusPendingCallWatcher::finished, this,
                 [this, into](QDBusPendingCallWatcher *w) {
                     QStringList names;

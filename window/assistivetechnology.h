@@ -34,11 +34,11 @@ private slots:
     void listenersChanged();
 
 private:
-    bool m_joined = false; // the accessibility bus, on a connection of our own
+    bool m_joined = false;                      // the accessibility bus, on a connection of our own
     QDBusServiceWatcher *m_listeners = nullptr; // the screen readers' names, to see them go
-    int m_pending = 0;    // questions to the registry not answered yet
-    bool m_again = false; // the listeners changed while they were asked
-    QStringList m_followers; // clients following the focus, by the last answer
-    QStringList m_typists;   // clients taking the keys
+    int m_pending = 0;                          // questions to the registry not answered yet
+    bool m_again = false;                       // the listeners changed while they were asked
+    QStringList m_followers;                    // clients following the focus, by the last answer
+    QStringList m_typists;                      // clients taking the keys
     bool m_active = false;
 };

@@ -51,7 +51,7 @@ QWidget *ScreenReader::page(int number) const
 // repeated by the controls on the page.
 void ScreenReader::describePages()
 {
-    static const char *const prompts[] = {"Panel2", "Panel3", "Panel4",  "Label4", "Panel17",
+    static const char *const prompts[] = {"Panel2", "Panel3", "Panel4", "Label4", "Panel17",
                                           "Panel6", "Panel7", "Panel8", "Panel9", "Panel10"};
     for (int number = 1; number <= 10; ++number) {
         const auto *prompt = m_form->findChild<QLabel *>(QLatin1String(prompts[number - 1]));
@@ -206,10 +206,10 @@ void ScreenReader::movedOn(int number)
 
 void ScreenReader::ending(const QString &verdict, const std::function<void()> &end)
 {
-    m_announcement->say(verdict.isEmpty()
-                            ? QStringLiteral("Ответ принят. Тестирование окончено.")
-                            : QStringLiteral("Ответ принят. Тестирование окончено. Результат: %1")
-                                  .arg(verdict));
+    m_announcement->say(
+        verdict.isEmpty()
+            ? QStringLiteral("Ответ принят. Тестирование окончено.")
+            : QStringLiteral("Ответ принят. Тестирование окончено. Результат: %1").arg(verdict));
     afterSaying(end);
 }
 
