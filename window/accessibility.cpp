@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QToolButton>
 
 namespace {
 
@@ -244,6 +245,66 @@ private:
     mutable QHash<int, QAccessible::Id> m_tabs;
 };
 
+// The page area lists the tab row's scroll arrows beside the row, not in it: they are the
+// mouse's, and a screen reader would count them among the tabs.
+QList<QWidget *> tabArrows(const QWidget *pageArea)
+{
+    QList<QWidget *> arrows;
+    if (const auto *row = pageArea->findChild<QTabBar *>(QString(), Qt::FindDirectChildrenOnly)) {
+        for (QToolButton *arrow : row->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly))
+            arrows << arrow;
+    }
+    return arrows;
+}
+
+class AccessiblePageArea : public QAccessibleWidget
+{
+public:
+    explicit AccessiblePageArea(QWidget *area) : QAccessibleWidget(area) {}
+
+    int childCount() const override
+    {
+        return QAccessibleWidget::childCount() + int(tabArrows(widget()).size());
+    }
+    QAccessibleInterface *child(int index) const override
+    {
+        const int own = QAccessibleWidget::childCount();
+        if (index < own)
+            return QAccessibleWidget::child(index);
+        const QList<QWidget *> arrows = tabArrows(widget());
+        return index - own < arrows.size()
+                   ? QAccessible::queryAccessibleInterface(arrows.at(index - own))
+                   : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        const int arrow = child ? int(tabArrows(widget()).indexOf(child->object())) : -1;
+        return arrow >= 0 ? QAccessibleWidget::childCount() + arrow
+                          : QAccessibleWidget::indexOfChild(child);
+    }
+};
+
+// A scroll arrow, a child of the page area.
+class AccessibleTabArrow : public QAccessibleWidget
+{
+public:
+    explicit AccessibleTabArrow(QWidget *arrow) : QAccessibleWidget(arrow, QAccessible::Button)
+    {
+        addControllingSignal(QStringLiteral("clicked(bool)"));
+    }
+
+    QAccessibleInterface *parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(widget()->parentWidget()->parentWidget());
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString &action) override
+    {
+        if (action == pressAction())
+            static_cast<QToolButton *>(widget())->click();
+    }
+};
+
 bool isPageStack(const QWidget *widget)
 {
     return widget && widget->parentWidget() && widget->parentWidget()->inherits("PageControl") &&
@@ -273,6 +334,12 @@ QAccessibleInterface *classicControls(const QString &className, QObject *object)
     if (className == QLatin1String("QTabBar") && widget->parentWidget() &&
         widget->parentWidget()->inherits("PageControl"))
         return new AccessibleTabRow(static_cast<QTabBar *>(widget));
+    if (className == QLatin1String("PageControl"))
+        return new AccessiblePageArea(widget);
+    if (className == QLatin1String("QToolButton") && widget->parentWidget() &&
+        widget->parentWidget()->parentWidget() &&
+        widget->parentWidget()->parentWidget()->inherits("PageControl"))
+        return new AccessibleTabArrow(widget);
     if (className == QLatin1String("TForm1"))
         return new QAccessibleWidget(widget, QAccessible::Window);
     return nullptr;

@@ -30,7 +30,9 @@ def to_page(quiz, page):
 
 
 def arrows(quiz):
-    nodes = Quiz.all(quiz.tab_row, pyatspi.ROLE_PUSH_BUTTON)
+    """The tab row's scroll arrows, which the page area lists beside the row."""
+    nodes = [n for n in (quiz.tab_row.parent.getChildAtIndex(i) for i in range(quiz.tab_row.parent.childCount))
+             if n and n.getRole() == pyatspi.ROLE_PUSH_BUTTON]
     by_name = {n.name: n for n in nodes}
     return by_name.get("Предыдущие вкладки"), by_name.get("Следующие вкладки")
 
