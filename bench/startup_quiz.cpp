@@ -1,4 +1,6 @@
-// The program's own start-up (as in window/main.cpp), ended at its first painted frame.
+// The program's own start-up (as in window/main.cpp), ended at its first painted frame. It joins
+// the accessibility bus only where the environment says so (QT_LINUX_ACCESSIBILITY_ALWAYS_ON, which
+// main.cpp sets), so that accessibility_bus.py can measure both.
 #include "applicationtitle.h"
 #include "classiclook.h"
 #include "firstpaint.h"

@@ -7,8 +7,11 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QHash>
+#include <QPointer>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTabBar>
 
 namespace {
 
@@ -92,21 +95,6 @@ public:
     }
 };
 
-// A picture, named by what it shows.
-class AccessiblePicture : public QAccessibleWidget
-{
-public:
-    explicit AccessiblePicture(QWidget *box) : QAccessibleWidget(box, QAccessible::Graphic) {}
-
-    QAccessible::State state() const override
-    {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.focusable = widget()->focusPolicy() != Qt::NoFocus;
-        state.focused = widget()->hasFocus();
-        return state;
-    }
-};
-
 // The pages' stack says nothing of its own: the page in it has the name.
 class AccessiblePageStack : public QAccessibleWidget
 {
@@ -131,11 +119,129 @@ private:
     QStackedWidget *stack() const { return static_cast<QStackedWidget *>(widget()); }
 };
 
-// A page, named by its number and its question, which a screen reader says on entering it.
-class AccessiblePage : public QAccessibleWidget
+// One tab of the tab row.
+class AccessibleTab : public QAccessibleInterface, public QAccessibleActionInterface
 {
 public:
-    explicit AccessiblePage(QWidget *page) : QAccessibleWidget(page, QAccessible::Pane) {}
+    AccessibleTab(QTabBar *row, int index) : m_row(row), m_index(index) {}
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface
+                   ? static_cast<QAccessibleActionInterface *>(this)
+                   : nullptr;
+    }
+    bool isValid() const override { return m_row && m_index < m_row->count(); }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return m_row->window()->windowHandle(); }
+    QAccessibleInterface *parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(m_row.data());
+    }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessible::Role role() const override { return QAccessible::PageTab; }
+    void setText(QAccessible::Text, const QString &) override {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Name || !isValid())
+            return {};
+        const QString name = m_row->accessibleTabName(m_index);
+        return name.isEmpty() ? m_row->tabText(m_index).remove(QLatin1Char('&')) : name;
+    }
+
+    // As Qt's own tab: the row's state, focused when in front; and selected, which it is.
+    QAccessible::State state() const override
+    {
+        if (!isValid()) {
+            QAccessible::State state;
+            state.invalid = true;
+            return state;
+        }
+        QAccessible::State state = parent()->state();
+        state.focused = m_index == m_row->currentIndex();
+        state.selectable = true;
+        state.selected = state.focused;
+        state.disabled = !m_row->isTabEnabled(m_index);
+        return state;
+    }
+
+    // Where the tab lies, scrolled out of the row or not, as Qt's own tab reports it.
+    QRect rect() const override
+    {
+        if (!isValid())
+            return {};
+        const QRect tab = m_row->tabRect(m_index);
+        return QRect(m_row->mapToGlobal(tab.topLeft()), tab.size());
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString &action) override
+    {
+        if (action == pressAction() && isValid() && m_row->isTabEnabled(m_index))
+            m_row->setCurrentIndex(m_index);
+    }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+    int index() const { return m_index; }
+
+private:
+    QPointer<QTabBar> m_row;
+    int m_index;
+};
+
+// The tab row lists its tabs and nothing else: its scroll arrows are the mouse's, and a screen
+// reader would count them among the tabs. Named after the tab in front.
+class AccessibleTabRow : public QAccessibleWidget
+{
+public:
+    explicit AccessibleTabRow(QTabBar *row) : QAccessibleWidget(row, QAccessible::PageTabList) {}
+    ~AccessibleTabRow() override
+    {
+        for (const QAccessible::Id id : std::as_const(m_tabs))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override { return row()->count(); }
+    QAccessibleInterface *child(int index) const override
+    {
+        if (index < 0 || index >= row()->count())
+            return nullptr;
+        if (const QAccessible::Id id = m_tabs.value(index))
+            return QAccessible::accessibleInterface(id);
+        auto *tab = new AccessibleTab(row(), index);
+        m_tabs.insert(index, QAccessible::registerAccessibleInterface(tab));
+        return tab;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        if (!child || child->role() != QAccessible::PageTab || child->parent() != this)
+            return -1;
+        return static_cast<const AccessibleTab *>(child)->index();
+    }
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        const QPoint at = row()->mapFromGlobal(QPoint(x, y));
+        const int index = row()->tabAt(at);
+        return index >= 0 && row()->rect().contains(at) ? child(index) : nullptr;
+    }
+    QAccessibleInterface *focusChild() const override
+    {
+        return row()->hasFocus() ? child(row()->currentIndex()) : nullptr;
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && row()->currentIndex() >= 0)
+            return child(row()->currentIndex())->text(t);
+        return QAccessibleWidget::text(t);
+    }
+
+private:
+    QTabBar *row() const { return static_cast<QTabBar *>(widget()); }
+    mutable QHash<int, QAccessible::Id> m_tabs;
 };
 
 bool isPageStack(const QWidget *widget)
@@ -156,13 +262,17 @@ QAccessibleInterface *classicControls(const QString &className, QObject *object)
         return new AccessibleToggle(static_cast<QAbstractButton *>(widget),
                                     QAccessible::RadioButton);
     if (className == QLatin1String("PictureBox"))
-        return new AccessiblePicture(widget);
+        return new QAccessibleWidget(widget, QAccessible::Graphic);
     if (className == QLatin1String("Announcement"))
         return new AccessibleAnnouncement(static_cast<Announcement *>(widget));
     if (className == QLatin1String("QStackedWidget") && isPageStack(widget))
         return new AccessiblePageStack(widget);
+    // A page, named by its number and its question, which a screen reader says on entering it.
     if (className == QLatin1String("QWidget") && isPageStack(widget->parentWidget()))
-        return new AccessiblePage(widget);
+        return new QAccessibleWidget(widget, QAccessible::Pane);
+    if (className == QLatin1String("QTabBar") && widget->parentWidget() &&
+        widget->parentWidget()->inherits("PageControl"))
+        return new AccessibleTabRow(static_cast<QTabBar *>(widget));
     if (className == QLatin1String("TForm1"))
         return new QAccessibleWidget(widget, QAccessible::Window);
     return nullptr;

@@ -1,17 +1,56 @@
 #include "assistivetechnology.h"
 
+#include <QDBusArgument>
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
-#include <QDBusVariant>
+#include <QDBusServiceWatcher>
 #include <QGuiApplication>
 
 namespace {
 
-const QString busService = QStringLiteral("org.a11y.Bus");
-const QString busPath = QStringLiteral("/org/a11y/bus");
-const QString statusInterface = QStringLiteral("org.a11y.Status");
-const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
+const QString launcher = QStringLiteral("org.a11y.Bus");
+const QString registry = QStringLiteral("org.a11y.atspi.Registry");
+const QString registryPath = QStringLiteral("/org/a11y/atspi/registry");
+const QString controllerPath = QStringLiteral("/org/a11y/atspi/registry/deviceeventcontroller");
+const QString controller = QStringLiteral("org.a11y.atspi.DeviceEventController");
+const QString connectionName = QStringLiteral("quiz-assistive-technology");
+
+// The registry names events as "Focus:" or "Object:StateChanged:Focused"; a client that registered
+// a shorter name ("Object:", or nothing at all) gets everything under it.
+bool followsFocus(QString event)
+{
+    while (event.endsWith(QLatin1Char(':')))
+        event.chop(1);
+    for (const QLatin1String focus :
+         {QLatin1String("Focus"), QLatin1String("Object:StateChanged:Focused")}) {
+        if (focus.startsWith(event, Qt::CaseInsensitive) &&
+            (event.size() == focus.size() || event.isEmpty() || focus.at(event.size()) == ':'))
+            return true;
+    }
+    return false;
+}
+
+// The first two fields of each structure of an array in a reply: a client's bus name, and what it
+// listens for (an event's name, or a listener's path).
+QList<std::pair<QString, QString>> entries(const QDBusMessage &reply)
+{
+    QList<std::pair<QString, QString>> found;
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return found;
+    const QDBusArgument array = reply.arguments().constFirst().value<QDBusArgument>();
+    array.beginArray();
+    while (!array.atEnd()) {
+        std::pair<QString, QString> entry;
+        array.beginStructure();
+        array >> entry.first >> entry.second; // the rest of a keystroke listener is left unread
+        array.endStructure();
+        found << entry;
+    }
+    array.endArray();
+    return found;
+}
 
 } // namespace
 
@@ -28,40 +67,109 @@ AssistiveTechnology::AssistiveTechnology() : QObject(qApp)
     const QString platform = QGuiApplication::platformName();
     if (platform != QLatin1String("xcb") && platform != QLatin1String("wayland"))
         return;
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
+    QDBusConnection session = QDBusConnection::sessionBus();
+    if (!session.isConnected())
         return;
-    bus.connect(busService, busPath, propertiesInterface, QStringLiteral("PropertiesChanged"), this,
-                SLOT(statusChanged(QString, QVariantMap, QStringList)));
+    // A screen reader started after the program starts the accessibility bus if nothing had.
+    auto *appears =
+        new QDBusServiceWatcher(launcher, session, QDBusServiceWatcher::WatchForRegistration, this);
+    connect(appears, &QDBusServiceWatcher::serviceRegistered, this, &AssistiveTechnology::findBus);
+    findBus();
+}
+
+// Asked without waiting, so that start-up does not wait on the bus; nor is the bus started here.
+void AssistiveTechnology::findBus()
+{
+    if (m_joined)
+        return;
+    QDBusMessage call = QDBusMessage::createMethodCall(launcher, QStringLiteral("/org/a11y/bus"),
+                                                       launcher, QStringLiteral("GetAddress"));
+    call.setAutoStartService(false);
+    auto *watcher =
+        new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *w) {
+        const QDBusPendingReply<QString> reply = *w;
+        if (reply.isValid())
+            joinBus(reply.value());
+        w->deleteLater();
+    });
+}
+
+void AssistiveTechnology::joinBus(const QString &address)
+{
+    if (address.isEmpty() || m_joined)
+        return;
+    QDBusConnection bus = QDBusConnection::connectToBus(address, connectionName);
+    if (!bus.isConnected()) {
+        QDBusConnection::disconnectFromBus(connectionName);
+        return;
+    }
+    m_joined = true;
+    for (const char *signal : {"EventListenerRegistered", "EventListenerDeregistered"})
+        bus.connect(registry, registryPath, registry, QLatin1String(signal), this,
+                    SLOT(listenersChanged()));
+    for (const char *signal : {"KeystrokeListenerRegistered", "KeystrokeListenerDeregistered"})
+        bus.connect(registry, controllerPath, QStringLiteral("org.a11y.atspi.DeviceEventListener"),
+                    QLatin1String(signal), this, SLOT(listenersChanged()));
+    m_listeners = new QDBusServiceWatcher(this);
+    m_listeners->setConnection(bus);
+    m_listeners->setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
+    connect(m_listeners, &QDBusServiceWatcher::serviceUnregistered, this,
+            &AssistiveTechnology::listenersChanged);
+    ask();
+}
+
+// A screen reader registers hundreds of listeners as it starts: they are asked about once for all
+// that came while the last question was out.
+void AssistiveTechnology::listenersChanged()
+{
+    if (m_pending > 0) {
+        m_again = true;
+        return;
+    }
     ask();
 }
 
 void AssistiveTechnology::ask()
 {
-    // Asked without waiting, so that start-up does not wait on the bus.
-    QDBusMessage call = QDBusMessage::createMethodCall(busService, busPath, propertiesInterface,
-                                                       QStringLiteral("GetAll"));
-    call << statusInterface;
-    auto *watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *w) {
-        const QDBusPendingReply<QVariantMap> reply = *w;
-        if (reply.isValid())
-            statusChanged(statusInterface, reply.value(), {});
-        w->deleteLater();
-    });
+    m_again = false;
+    m_pending = 2;
+    const auto question = [this](const QString &path, const QString &interface,
+                                 const QString &method, QStringList AssistiveTechnology::*into) {
+        const QDBusMessage call = QDBusMessage::createMethodCall(registry, path, interface, method);
+        auto *watcher =
+            new QDBusPendingCallWatcher(QDBusConnection(connectionName).asyncCall(call), this);
+        connect(watcher, &QDBusPendingCallWatcher::finished, this,
+                [this, into](QDBusPendingCallWatcher *w) {
+                    QStringList names;
+                    for (const auto &[client, what] : entries(w->reply())) {
+                        if (into == &AssistiveTechnology::m_typists || followsFocus(what))
+                            names << client;
+                    }
+                    this->*into = names;
+                    w->deleteLater();
+                    if (--m_pending == 0)
+                        answered();
+                });
+    };
+    question(registryPath, registry, QStringLiteral("GetRegisteredEvents"),
+             &AssistiveTechnology::m_followers);
+    question(controllerPath, controller, QStringLiteral("GetKeystrokeListeners"),
+             &AssistiveTechnology::m_typists);
 }
 
-void AssistiveTechnology::statusChanged(const QString &interface, const QVariantMap &changed,
-                                        const QStringList &)
+void AssistiveTechnology::answered()
 {
-    if (interface != statusInterface)
-        return;
-    if (const auto it = changed.constFind(QStringLiteral("IsEnabled")); it != changed.constEnd())
-        m_enabled = it->toBool();
-    if (const auto it = changed.constFind(QStringLiteral("ScreenReaderEnabled"));
-        it != changed.constEnd())
-        m_screenReader = it->toBool();
-    setActive(m_enabled || m_screenReader);
+    QStringList readers;
+    for (const QString &client : std::as_const(m_typists)) {
+        if (m_followers.contains(client) && !readers.contains(client))
+            readers << client;
+    }
+    // A screen reader that ends without a word is seen going by its name.
+    m_listeners->setWatchedServices(readers);
+    setActive(!readers.isEmpty());
+    if (m_again)
+        ask();
 }
 
 void AssistiveTechnology::setActive(bool active)

@@ -1,10 +1,16 @@
 #pragma once
 
 #include <QObject>
+#include <QStringList>
 
-// Whether the desktop says assistive technology, such as a screen reader, is in use. A program
-// that merely reads the accessibility tree (a test, an inspector) does not count: only what the
-// desktop's accessibility bus reports.
+class QDBusMessage;
+class QDBusServiceWatcher;
+
+// Whether a screen reader is listening now: a client of the desktop's accessibility bus that
+// takes the keys before programs do and follows the focus, as Orca does. It is asked of the bus's
+// registry, which forgets a client as it goes, never of the desktop's setting, which outlives the
+// screen reader. A program that merely reads the accessibility tree or watches its events (a
+// test, an inspector) takes no keys, and does not count.
 class AssistiveTechnology : public QObject
 {
     Q_OBJECT
@@ -12,21 +18,27 @@ class AssistiveTechnology : public QObject
 public:
     static AssistiveTechnology *instance();
     bool isActive() const { return m_active; }
-    void setActive(bool active); // what the desktop reported; tests set it too
+    void setActive(bool active); // what the registry reported; tests set it too
 
 signals:
     void activeChanged(bool active);
 
 private:
     AssistiveTechnology();
+    void findBus();
+    void joinBus(const QString &address);
     void ask();
+    void answered();
 
 private slots:
-    void statusChanged(const QString &interface, const QVariantMap &changed, const QStringList &);
+    void listenersChanged();
 
 private:
-
+    bool m_joined = false;                      // the accessibility bus, on a connection of our own
+    QDBusServiceWatcher *m_listeners = nullptr; // the screen readers' names, to see them go
+    int m_pending = 0;                          // questions to the registry not answered yet
+    bool m_again = false;                       // the listeners changed while they were asked
+    QStringList m_followers;                    // clients following the focus, by the last answer
+    QStringList m_typists;                      // clients taking the keys
     bool m_active = false;
-    bool m_enabled = false;
-    bool m_screenReader = false;
 };

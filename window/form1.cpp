@@ -2,14 +2,13 @@
 #include "ui_form1.h"
 
 #include "accessibility.h"
-#include "announcement.h"
-#include "assistivetechnology.h"
 #include "builtinpictures.h"
 #include "classiclook.h"
 #include "endmessagebox.h"
 #include "placement.h"
 #include "programicon.h"
 #include "radiogroup.h"
+#include "screenreader.h"
 
 #include "score.h"
 #include "verdict.h"
@@ -52,133 +51,12 @@ TForm1::TForm1(quiz::Score &score, QWidget *parent)
     connect(ui->BitBtn10, &QPushButton::clicked, this, [this] { BitBtn10Click(ui->BitBtn10); });
     connect(ui->BitBtn11, &QPushButton::clicked, this, [this] { BitBtn11Click(ui->BitBtn11); });
 
-    describeEntryBoxes();
-    describePages();
-    m_announcement = new Announcement(this);
+    m_screenReader = new ScreenReader(this, m_key);
     // The rules wait beneath the pages; hidden, not merely covered, so that no edge of them shows
     // around the tab row and no screen reader reads them before the end.
     ui->Label28->hide();
     ui->PageControl1->setCurrentWidget(ui->TabSheet1);
     ui->PageControl1->setFocus();
-
-    AssistiveTechnology *assistive = AssistiveTechnology::instance();
-    connect(assistive, &AssistiveTechnology::activeChanged, this,
-            &TForm1::followAssistiveTechnology);
-    // The controls start as a sighted pupil finds them; only a screen reader changes that.
-    if (assistive->isActive())
-        followAssistiveTechnology(true);
-}
-
-QWidget *TForm1::prompt(int page) const
-{
-    static const char *const prompts[] = {"Panel2", "Panel3", "Panel4",  "Label4", "Panel17",
-                                          "Panel6", "Panel7", "Panel8", "Panel9", "Panel10"};
-    return findChild<QWidget *>(QLatin1String(prompts[page - 1]));
-}
-
-// Entering a page, a screen reader names it by its number and its question.
-void TForm1::describePages()
-{
-    for (int page = 1; page <= 10; ++page) {
-        tabSheet(page)->setAccessibleName(
-            QStringLiteral("Страница %1: %2")
-                .arg(page)
-                .arg(static_cast<QLabel *>(prompt(page))->text().simplified()));
-    }
-}
-
-// Pictures are reached in reading order: by their number tags where they have them, otherwise
-// row by row from the top left. What each shows is its accessible name, on the form.
-void TForm1::orderPictures()
-{
-    static const char *const readingOrder[][9] = {
-        {"Image2", "Image14", "Image12", "Image11", "Image10", "Image13"},
-        {"Image4", "Image16", "Image15", "Image18", "Image17", "Image19"},
-        {"Image6", "Image20", "Image21"},
-        {"Image22", "Image7", "Image23"},
-        {"Image24", "Image8", "Image28", "Image31", "Image30", "Image27", "Image25", "Image26",
-         "Image29"},
-        {"Image38", "Image34", "Image32", "Image37", "Image33", "Image36", "Image9", "Image35"},
-    };
-    for (const auto &page : readingOrder) {
-        QWidget *previous = nullptr;
-        for (const char *name : page) {
-            if (!name)
-                break;
-            QWidget *box = findChild<PictureBox *>(QLatin1String(name));
-            if (previous)
-                QWidget::setTabOrder(previous, box);
-            previous = box;
-        }
-    }
-}
-
-// With a screen reader the pupil reaches by Tab what a sighted pupil takes in at a glance: the
-// pictures, and the options of a group where none is chosen yet.
-void TForm1::followAssistiveTechnology(bool active)
-{
-    for (PictureBox *box : findChildren<PictureBox *>())
-        box->setFocusPolicy(active ? Qt::TabFocus : Qt::NoFocus);
-    if (active)
-        orderPictures(); // the focus chain keeps no order for what takes no focus
-    for (RadioGroup *group : findChildren<RadioGroup *>())
-        group->setUnchosenReachable(active);
-    if (!ui->PageControl1->isVisible() && ui->Label28->isVisible()) {
-        ui->Panel1->setFocusPolicy(active ? Qt::TabFocus : Qt::NoFocus);
-        ui->Label28->setFocusPolicy(active ? Qt::TabFocus : Qt::NoFocus);
-    }
-}
-
-// What the pupil answered on a page, in words.
-QString TForm1::answered(int page) const
-{
-    const quiz::KeyEntry &entry = m_key.entry(page);
-    if (std::holds_alternative<quiz::ChoiceRule>(entry.rule)) {
-        auto *group = qobject_cast<RadioGroup *>(answerControl(page));
-        const int index = group->itemIndex();
-        return index < 0 ? QStringLiteral("ничего не выбрано")
-                         : QStringLiteral("выбрано «%1»").arg(group->items().at(index));
-    }
-    if (std::holds_alternative<quiz::TextRule>(entry.rule)) {
-        const QString text = qobject_cast<QLineEdit *>(answerControl(page))->text();
-        return text.isEmpty() ? QStringLiteral("поле пусто")
-                              : QStringLiteral("введено «%1»").arg(text);
-    }
-    QStringList ticked;
-    for (QCheckBox *box : tabSheet(page)->findChildren<QCheckBox *>()) {
-        if (box->isChecked())
-            ticked << box->text().trimmed();
-    }
-    return ticked.isEmpty() ? QStringLiteral("ничего не отмечено")
-                            : QStringLiteral("отмечено: ") + ticked.join(QStringLiteral("; "));
-}
-
-// A locked page's tab says so, and what was answered there, since nothing on the page can take
-// the focus any more.
-void TForm1::markLocked(int page)
-{
-    ui->PageControl1->tabBar()->setAccessibleTabName(
-        page - 1, QStringLiteral("Страница %1, заблокирована, %2").arg(page).arg(answered(page)));
-}
-
-QString TForm1::inFront() const
-{
-    const int page = ui->PageControl1->currentIndex() + 1;
-    if (!tabSheet(page)->isEnabled())
-        return ui->PageControl1->tabBar()->accessibleTabName(page - 1) + QLatin1Char('.');
-    return tabSheet(page)->accessibleName();
-}
-
-// A screen reader announces an entry box with its page's question, as a sighted pupil reads it.
-void TForm1::describeEntryBoxes()
-{
-    const std::pair<QLineEdit *, QLabel *> entries[] = {{ui->Edit1, ui->Panel3},
-                                                        {ui->Edit2, ui->Label4},
-                                                        {ui->Edit3, ui->Panel7},
-                                                        {ui->Edit4, ui->Panel8},
-                                                        {ui->Edit5, ui->Panel9}};
-    for (const auto &[edit, prompt] : entries)
-        edit->setAccessibleDescription(prompt->text());
 }
 
 TForm1::~TForm1()
@@ -301,64 +179,64 @@ quiz::AnswerState TForm1::answerState(int page) const
     return ticks;
 }
 
-// Returns false when the page was locked already: a page is scored once at most.
-bool TForm1::scoreAndLock(int page)
+// Returns false when the page was scored already: a page is scored once at most.
+bool TForm1::score(int page)
 {
-    QWidget *sheet = tabSheet(page);
-    if (!sheet->isEnabled())
+    if (m_scored[page] || !tabSheet(page)->isEnabled())
         return false;
+    m_scored[page] = true;
     m_score.add(m_key.points(page, answerState(page)));
+    return true;
+}
+
+void TForm1::lock(int page)
+{
     if (std::holds_alternative<quiz::ChoiceRule>(m_key.entry(page).rule))
         answerControl(page)->setEnabled(false);
-    sheet->setEnabled(false);
-    markLocked(page);
-    return true;
+    tabSheet(page)->setEnabled(false);
 }
 
 void TForm1::ConfirmPage(int page)
 {
-    if (!scoreAndLock(page))
+    if (!score(page))
         return;
-    ui->PageControl1->setCurrentWidget(tabSheet(page + 1));
-    m_announcement->say(QStringLiteral("Ответ принят, страница %1 заблокирована. Теперь %2")
-                            .arg(page)
-                            .arg(inFront()));
+    m_screenReader->accepted(page, [this, page] {
+        lock(page);
+        ui->PageControl1->setCurrentWidget(tabSheet(page + 1));
+        m_screenReader->movedOn(page);
+    });
 }
 
 void TForm1::FinishQuiz()
 {
-    if (!scoreAndLock(10))
+    if (!score(10))
         return;
-    ui->PageControl1->hide();
-    ui->Label28->show();
-    // Nothing else on the window takes the focus, so it would stay on the hidden tab row.
-    if (QWidget *focus = QApplication::focusWidget(); ui->PageControl1->isAncestorOf(focus))
-        focus->clearFocus();
-    if (const auto verdict = quiz::verdictOf(m_score.value())) {
-        ui->Panel1->setText(QString::fromStdString(verdict->text));
-        ui->Panel1->repaint();
-        QPalette palette = ui->Panel1->palette();
-        palette.setColor(QPalette::WindowText,
-                         QColor(verdict->colour.r, verdict->colour.g, verdict->colour.b));
-        ui->Panel1->setPalette(palette);
-        ui->Panel1->repaint();
-    }
-    const QString verdict = ui->Panel1->text();
-    m_announcement->say(verdict.isEmpty()
-                            ? QStringLiteral("Ответ принят. Тестирование окончено.")
-                            : QStringLiteral("Ответ принят. Тестирование окончено. Результат: %1")
-                                  .arg(verdict));
-    // The window is its transient parent, so that no window manager offers to hide the message
-    // on its own; it is still centred on the screen rather than over the window.
-    EndMessageBox box(
-        QCoreApplication::applicationName(),
-        QString::fromUtf8(quiz::endMessage.data(), qsizetype(quiz::endMessage.size())), this);
-    box.exec();
-    // A screen reader's pupil is brought to the verdict, with the rules after it.
-    if (AssistiveTechnology::instance()->isActive()) {
-        followAssistiveTechnology(true);
-        ui->Panel1->setFocus(Qt::OtherFocusReason);
-    }
+    const auto verdict = quiz::verdictOf(m_score.value());
+    const QString text = verdict ? QString::fromStdString(verdict->text) : QString();
+    m_screenReader->ending(text, [this, verdict, text] {
+        lock(10);
+        ui->PageControl1->hide();
+        ui->Label28->show();
+        // Nothing else on the window takes the focus, so it would stay on the hidden tab row.
+        if (QWidget *focus = QApplication::focusWidget(); ui->PageControl1->isAncestorOf(focus))
+            focus->clearFocus();
+        if (verdict) {
+            ui->Panel1->setText(text);
+            ui->Panel1->repaint();
+            QPalette palette = ui->Panel1->palette();
+            palette.setColor(QPalette::WindowText,
+                             QColor(verdict->colour.r, verdict->colour.g, verdict->colour.b));
+            ui->Panel1->setPalette(palette);
+            ui->Panel1->repaint();
+        }
+        // The window is its transient parent, so that no window manager offers to hide the
+        // message on its own; it is still centred on the screen rather than over the window.
+        EndMessageBox box(
+            QCoreApplication::applicationName(),
+            QString::fromUtf8(quiz::endMessage.data(), qsizetype(quiz::endMessage.size())), this);
+        box.exec();
+        m_screenReader->ended();
+    });
 }
 
 QPushButton *TForm1::defaultButton() const

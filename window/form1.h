@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <bitset>
+
 namespace quiz {
 class Score;
 }
@@ -11,7 +13,7 @@ namespace Ui {
 class Form1;
 }
 
-class Announcement;
+class ScreenReader;
 class QPushButton;
 
 // The quiz window. It reads the pupil's answers and shows the result; the points come from the
@@ -42,7 +44,8 @@ protected:
 private:
     void ConfirmPage(int page);
     void FinishQuiz();
-    bool scoreAndLock(int page);
+    bool score(int page);
+    void lock(int page);
     QWidget *answerControl(int page) const;
     quiz::AnswerState answerState(int page) const;
     QWidget *tabSheet(int page) const;
@@ -50,20 +53,13 @@ private:
     void setUpFonts();
     void setUpLockedLook();
     void setUpPictures();
-    void describeEntryBoxes();
-    void describePages();
-    void orderPictures();
-    void followAssistiveTechnology(bool active);
-    QWidget *prompt(int page) const;
-    QString answered(int page) const;
-    QString inFront() const;
-    void markLocked(int page);
     bool isRepeatedEnter(const QKeyEvent *event);
 
     Ui::Form1 *ui;
     quiz::Score &m_score;
     const quiz::AnswerKey m_key;
-    Announcement *m_announcement;
+    ScreenReader *m_screenReader;
+    std::bitset<quiz::AnswerKey::pageCount + 1> m_scored; // by page number
     // By the window system's clock: when Enter last went down, and when a press would be its repeat.
     quint64 m_enterPressed = 0;
     quint64 m_enterRepeatAt = 0;

@@ -12,6 +12,11 @@
 
 int main(int argc, char *argv[])
 {
+    // Qt joins the accessibility bus only if the desktop's accessibility was on when the program
+    // started; a screen reader started later would hear nothing. Joined always, it costs a sighted
+    // session next to nothing while no client listens (bench/README.md).
+    if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
+        qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(applicationTitle(QCoreApplication::applicationFilePath()));
     QGuiApplication::setDesktopFileName(QStringLiteral("ru.shkola.testirovanie1"));

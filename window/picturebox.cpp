@@ -3,29 +3,10 @@
 #include "imagebands.h"
 #include "metafilepicture.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QPainter>
-
-namespace {
-
-QAccessibleInterface *accessibleGraphic(const QString &className, QObject *object)
-{
-    if (className == QLatin1String("PictureBox") && object && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Graphic);
-    return nullptr;
-}
-
-} // namespace
 
 PictureBox::PictureBox(QWidget *parent) : QWidget(parent)
 {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(accessibleGraphic);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
-
     setFocusPolicy(Qt::NoFocus);
     // Pictures are illustrations: clicks belong to whatever lies beneath.
     setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -4,6 +4,7 @@
 
 #include <QButtonGroup>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QRadioButton>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -95,6 +96,7 @@ void RadioGroup::setItems(const QStringList &items)
         button->setBackgroundRole(QPalette::Window); // buttons fill with the face colour otherwise
         button->setAutoFillBackground(true);
         m_group->addButton(button, int(m_buttons.size()));
+        button->installEventFilter(this);
         m_buttons << button;
     }
     updateFocusPolicies();
@@ -125,6 +127,26 @@ void RadioGroup::updateFocusPolicies()
                              (none && m_unchosenReachable && button == m_buttons.front());
         button->setFocusPolicy(reached ? Qt::StrongFocus : Qt::ClickFocus);
     }
+}
+
+// Qt's arrows choose only from a chosen option; from the first one, reached unchosen, they would
+// only move, and an Enter there would confirm nothing chosen.
+bool RadioGroup::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!m_unchosenReachable || event->type() != QEvent::KeyPress || itemIndex() >= 0)
+        return QGroupBox::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    int step = 0;
+    if (key->key() == Qt::Key_Down || key->key() == Qt::Key_Right)
+        step = 1;
+    else if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Left)
+        step = -1;
+    const qsizetype to = m_buttons.indexOf(static_cast<QRadioButton *>(watched)) + step;
+    if (step == 0 || (key->modifiers() & ~Qt::KeypadModifier) || to < 0 || to >= m_buttons.size())
+        return QGroupBox::eventFilter(watched, event);
+    m_buttons[to]->setFocus(Qt::OtherFocusReason);
+    m_buttons[to]->click();
+    return true;
 }
 
 void RadioGroup::layoutButtons()

@@ -21,10 +21,12 @@ public:
     void setItems(const QStringList &items);
     int itemIndex() const; // -1 while no option is chosen
     QList<QRadioButton *> buttons() const { return m_buttons; }
-    // Lets Tab reach the first option while none is chosen, for a pupil with a screen reader.
+    // For a pupil with a screen reader: Tab reaches the first option while none is chosen, and
+    // from there the arrows choose the option they move to, as they do once one is chosen.
     void setUnchosenReachable(bool reachable);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
 

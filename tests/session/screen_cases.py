@@ -49,13 +49,13 @@ def run(display, program, check):
     d = display
     quiz = Quiz(d, program)
 
-    # The window reports itself as a frame; entry boxes are described by their page's question.
+    # The window reports itself as a frame; a page's question is its name, which a screen reader
+    # says on entering it, and its entry box does not repeat it.
     check(quiz.frame.getRole() == pyatspi.ROLE_FRAME and quiz.frame.name == "Тестирование №1",
           f"the window is a frame named after its caption: {quiz.frame.getRoleName()} {quiz.frame.name!r}")
-    prompts = {2: "Что лишнее? Введите в поле ввода.", 9: None}
-    check(quiz.entries[2].description == prompts[2], f"Edit1 is described by its question: {quiz.entries[2].description!r}")
+    check(quiz.pages[1].name == "Страница 2: Что лишнее? Введите в поле ввода.", f"page 2 is named by its question: {quiz.pages[1].name!r}")
     descriptions = [quiz.entries[p].description for p in sorted(quiz.entries)]
-    check(len(set(descriptions)) == 5 and all(descriptions), f"the five entry boxes have five descriptions: {descriptions}")
+    check(not any(descriptions), f"the five entry boxes do not repeat their page's question: {descriptions}")
 
     # The rules label is neither seen nor read before the end.
     rules = rules_label(quiz)

@@ -1,13 +1,20 @@
 #!/usr/bin/python3
-"""A blind pupil's whole attempt: the screen reader Orca beside the real program, keyboard only,
-asserting at each key what Orca speaks, up to full marks.
+"""A blind pupil with the screen reader Orca beside the real program, keyboard only, on a Russian
+desktop, asserting at each key what Orca says, in the orders of events a shared school computer
+sees them.
 
-Usage: screenreader_test.py PROGRAM [--transcript FILE]
-It runs itself on a session bus, an accessibility bus and a home folder of its own, so that
-Orca's settings (it turns the desktop's accessibility on) never reach another session. Orca is
-started before the program, and nothing forces the program's accessibility on: it follows the
-desktop, as it would for a pupil. Orca's debug log, with a line for each phrase it speaks, is
-the witness; the accessibility tree only confirms typed text, which xdotool now and then drops."""
+Usage: screenreader_test.py PROGRAM SCENARIO [--transcript FILE], where SCENARIO is one of
+  before  Orca runs before the quiz starts: the whole attempt, up to full marks;
+  after   Orca starts after the quiz: heard from the next key on;
+  quits   Orca quits mid-attempt: the sighted pupil's Tab order is back within a second;
+  later   a session after Orca, with the desktop's accessibility setting it left on: the designed
+          quiz from the start.
+It runs itself on a session bus, an accessibility bus, a home folder and a Russian locale of its
+own (compiled into that folder), so that Orca's settings (it turns the desktop's accessibility on)
+never reach another session and the machine's locales are left as they are. Nothing forces the
+program's accessibility on from outside: it follows the desktop, as it would for a pupil. Orca's
+debug log, with a line for each phrase it speaks, is the witness; the accessibility tree confirms
+typed text, which xdotool now and then drops, and the focus."""
 
 import argparse
 import os
@@ -29,13 +36,26 @@ def on_own_buses():
     with tempfile.TemporaryDirectory(prefix="quiz-orca-") as home:
         runtime = os.path.join(home, "run")
         os.mkdir(runtime, 0o700)
+        locales = russian_locale(home)
         env = dict(os.environ, HOME=home, XDG_RUNTIME_DIR=runtime, QUIZ_ORCA_SESSION="1",
                    XDG_CONFIG_HOME=os.path.join(home, "config"), XDG_DATA_HOME=os.path.join(home, "data"),
-                   XDG_CACHE_HOME=os.path.join(home, "cache"), LANG="C.UTF-8", LC_ALL="C.UTF-8")
-        env.pop("LANGUAGE", None)
+                   XDG_CACHE_HOME=os.path.join(home, "cache"), LOCPATH=locales,
+                   LANG="ru_RU.UTF-8", LC_ALL="ru_RU.UTF-8", LANGUAGE="ru")
         quiet_speech(env["XDG_CONFIG_HOME"], os.path.join(home, "spoken.txt"))
         command = ["dbus-run-session", "--", sys.executable, os.path.abspath(__file__)] + sys.argv[1:]
         sys.exit(subprocess.run(command, env=env).returncode)
+
+
+def russian_locale(home):
+    """ru_RU.UTF-8 compiled into the test's own folder (LOCPATH), so that the machine needs none."""
+    folder = os.path.join(home, "locale")
+    if not shutil.which("localedef") or not os.path.exists("/usr/share/i18n/locales/ru_RU"):
+        print("SKIP: needs localedef and the ru_RU locale's definition (locales)")
+        sys.exit(77)
+    os.mkdir(folder)
+    subprocess.run(["localedef", "-i", "ru_RU", "-f", "UTF-8", os.path.join(folder, "ru_RU.UTF-8")],
+                   check=True, stdout=subprocess.DEVNULL)
+    return folder
 
 
 def quiet_speech(config, spoken):
@@ -55,7 +75,7 @@ if __name__ == "__main__":
     on_own_buses()  # before the accessibility client binds to a bus
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from realsession import Display, Quiz, need, wait_for  # noqa: E402
+from realsession import Display, Quiz, descendants, has_state, need, pyatspi, wait_for  # noqa: E402
 
 failures = []
 transcript = []  # (what the pupil did, [what Orca said])
@@ -89,15 +109,22 @@ PICTURES = {
         "Картинка 7: красная роза", "Картинка 8: кусок вишнёвого пирога", "Картинка 9: оранжевая тыква"],
     9: ["фрукты в корзинах", "арбуз", "клубник", "торт", "сыр", "персик", "виноград", "лимон"],
 }
-# Options: how many Down presses from the first option reach the right one, and its text.
-CHOICES = {1: (["Машина"], 1, "Спасательный круг"), 3: (["Канцелярские товары"], 3, "Кухонная утварь"),
-           5: (["Стол, стул, диван"], 1, "Треугольник, квадрат,круг")}
+# Options: how many Down presses from the first option reach the right one (each chooses the one
+# it reaches), and its text.
+CHOICES = {1: ("Машина", 1, "Спасательный круг"), 3: ("Канцелярские товары", 3, "Кухонная утварь"),
+           5: ("Стол, стул, диван", 1, "Треугольник, квадрат,круг")}
 TICKS = {6: [1, 3, 6], 10: [7, 9, 11, 13, 14, 16, 18, 19, 20, 22, 24]}
 STATEMENTS = {1: "Заяц, лопата, мячик", 3: "Гимнастика, атлетика, футбол", 6: "Кошка, ночь, вишня",
               7: "1дм=10см", 24: "1 ц = 100 кг"}
+# Orca's Russian words for roles and states, as the program's toolkit and Orca give them.
+ROLE = {"tab list": "список вкладок", "tab": "вкладка", "image": "изображение", "button": "кнопка",
+        "text": "текст", "option": "радио-кнопка", "tick box": "флажок", "panel": "панель"}
+STATE = {"not chosen": "не выбрано", "chosen": "выбрано", "not ticked": "не отмечено", "ticked": "отмечено"}
+# What Orca echoes of the keys themselves.
+KEY_ECHO = {"return", "табуляция", "пробел", "левый shift", "down", "left", "right", "enter"}
 # Phrases made of role and state words alone: what is spoken for something unnamed.
-MEANINGLESS = re.compile(r"^(layered pane|panel|filler|image|push button|label|page tab|unknown|"
-                         r"radio button|check box|text|notification|frame)\.?$", re.I)
+MEANINGLESS = re.compile(r"^(" + "|".join(list(ROLE.values()) + ["метка", "заполнитель", "рамка", "уведомление",
+                                                                  "панель с уровнями", "неизвестно"]) + r")\.?$", re.I)
 
 
 def check(condition, what):
@@ -188,13 +215,13 @@ class Pupil:
         self.display, self.orca = display, orca
         self.heard = []
 
-    def press(self, key, *expected, seconds=12.0, what=None):
+    def press(self, key, *expected, seconds=12.0, what=None, absent=()):
         """Presses `key` and waits until every expected phrase has been spoken (in order)."""
         if key:
             self.display.key(key)
-        return self.listen(what or key, *expected, seconds=seconds)
+        return self.listen(what or key, *expected, seconds=seconds, absent=absent)
 
-    def listen(self, what, *expected, seconds=12.0):
+    def listen(self, what, *expected, seconds=12.0, absent=()):
         if self.orca.process.poll() is not None:
             raise RuntimeError(f"Orca ended (status {self.orca.process.returncode}) before: {what}")
         heard = []
@@ -212,6 +239,8 @@ class Pupil:
         transcript.append((what, heard))
         self.heard += heard
         check(in_order(heard, expected), f"{what}: Orca says {list(expected)} (it said {heard})")
+        for phrase in absent:
+            check(not in_order(heard, [phrase]), f"{what}: Orca does not say {phrase!r}")
         return heard
 
 
@@ -238,51 +267,71 @@ def type_answer(pupil, quiz, page, text):
     check(quiz.text(page) == text, f"page {page}'s entry box reads {text!r}")
 
 
+def first_stop(page):
+    """What Orca says of the first control Tab reaches on a page."""
+    return PICTURES[page][0] if page in PICTURES else "Я выбрал правильный ответ"
+
+
 def confirm(pupil, page):
-    nxt = PROMPTS[page + 1] if page < 10 else ""
-    pupil.press("Return", f"Ответ принят, страница {page} заблокирована. Теперь {nxt}",
-                what=f"Enter confirms page {page}")
+    """Said first; then the focus goes on to the next page's first control, which Orca names with
+    the page, once."""
+    if page < 10:
+        heard = pupil.press("Return", f"Ответ принят, страница {page} заблокирована.", PROMPTS[page + 1],
+                            first_stop(page + 1), what=f"Enter confirms page {page}")
+        said = [p for p in heard if p.lower() not in KEY_ECHO]
+        check(said and "Ответ принят" in said[0], f"page {page}'s confirm is the first thing said: {said[:1]}")
+        return heard
+    return pupil.press("Return", "Ответ принят. Тестирование окончено. Результат: ОТЛИЧНО!!! 22",
+                       "КОНЕЦ ТЕСТИРОВАНИЯ!!!", what="Enter confirms page 10")
 
 
-def take_page(pupil, quiz, page, on_tab_row=False):
-    # A confirm from inside a page leaves the focus on the window, and Tab reaches the tab row.
-    if not on_tab_row:
-        pupil.press("Tab", f"Страница {page}", "page tab list", what=f"Tab to the tab row, page {page} in front")
+def take_page(pupil, quiz, page, from_tab_row=False):
+    """Answers a page, starting on the tab row or, after the confirm before, on its first control."""
     pictures = PICTURES.get(page, [])
-    if pictures:
-        pupil.press("Tab", PROMPTS[page], pictures[0], "image", what=f"Tab into page {page}")
-        for picture in pictures[1:]:
-            pupil.press("Tab", picture, "image")
+    if from_tab_row:
+        pupil.press("Tab", PROMPTS[page], first_stop(page), what=f"Tab into page {page}")
+    for picture in pictures[1:]:
+        pupil.press("Tab", picture, ROLE["image"])
     if page == 2:  # the one page whose entry box comes before its confirm button
-        pupil.press("Tab", "Поле ввода ответа", "text", "Что лишнее? Введите")
-        type_answer(pupil, quiz, page, RIGHT_TEXT[page])
-        pupil.press("Tab", "Я выбрал правильный ответ", "push button")
-        return
+        enter_answer(pupil, quiz, page)
+        return pupil.press("Tab", "Я выбрал правильный ответ", ROLE["button"])
     if pictures:
-        pupil.press("Tab", "Я выбрал правильный ответ", "push button")
-    else:
-        pupil.press("Tab", PROMPTS[page], "Я выбрал правильный ответ", "push button",
-                    what=f"Tab into page {page}")
+        pupil.press("Tab", "Я выбрал правильный ответ", ROLE["button"])
     if page in CHOICES:
         first, downs, right = CHOICES[page]
-        pupil.press("Tab", first[0], "not selected", "radio button", what="Tab to the options")
-        for _ in range(downs - 1):
-            pupil.press("Down", "not selected")
-        pupil.press("Down", right, "not selected")
-        pupil.press("space", "selected", what=f"Space chooses {right!r}")
+        pupil.press("Tab", first, STATE["not chosen"], ROLE["option"], what="Tab to the options")
+        for n in range(downs):
+            pupil.press("Down", right if n == downs - 1 else "", STATE["chosen"], what="Down chooses the next",
+                        absent=[STATE["not chosen"]])
+        chosen = [o.name for o in quiz.options[page] if has_state(o, pyatspi.STATE_CHECKED)]
+        check(chosen == [right], f"page {page}: {right!r} is chosen ({chosen})")
     elif page in RIGHT_TEXT:
-        pupil.press("Tab", "Поле ввода ответа", "text", PROMPTS[page].split(": ", 1)[1][:20])
-        type_answer(pupil, quiz, page, RIGHT_TEXT[page])
+        enter_answer(pupil, quiz, page)
     else:
         first = 1 if page == 6 else 7
         for box in range(first, first + (6 if page == 6 else 18)):
             spoken = [STATEMENTS[box]] if box in STATEMENTS else []
-            pupil.press("Tab", *spoken, "check box", "not checked", what=f"Tab to CheckBox{box}")
+            pupil.press("Tab", *spoken, ROLE["tick box"], STATE["not ticked"], what=f"Tab to CheckBox{box}")
             if box in TICKS[page]:
-                pupil.press("space", "checked", what=f"Space ticks CheckBox{box}")
+                pupil.press("space", STATE["ticked"], what=f"Space ticks CheckBox{box}", absent=[STATE["not ticked"]])
 
 
-def attempt(display, program):
+def enter_answer(pupil, quiz, page):
+    heard = pupil.press("Tab", "Поле ввода ответа", ROLE["text"], what=f"Tab to page {page}'s entry box")
+    question = PROMPTS[page].split(": ", 1)[1]
+    check(not in_order(heard, question[:30]), f"the entry box does not repeat the page's question: {heard}")
+    type_answer(pupil, quiz, page, RIGHT_TEXT[page])
+
+
+def said_once(pupil):
+    """No step repeats a phrase of its own (a question, a page) within itself."""
+    for what, heard in transcript:
+        long = [p for p in heard if len(p) > 15]
+        check(len(long) == len(set(long)), f"{what}: nothing is said twice ({heard})")
+
+
+def before(display, program):
+    """Orca first, then the quiz: the whole attempt, keyboard only, up to full marks."""
     orca = Orca(display)
     quiz = None
     try:
@@ -291,34 +340,36 @@ def attempt(display, program):
         if not check(len(quiz.pages) == 10 and sorted(quiz.entries) == sorted(RIGHT_TEXT),
                      f"the tree shows ten pages ({len(quiz.pages)}) and five entry boxes {sorted(quiz.entries)}"):
             return
-        pupil.listen("the program starts", "Тестирование №1", "Страница 1", "page tab list")
+        pupil.listen("the program starts", "Тестирование №1", "Страница 1", ROLE["tab list"])
 
-        take_page(pupil, quiz, 1, on_tab_row=True)
+        take_page(pupil, quiz, 1, from_tab_row=True)
         confirm(pupil, 1)
+        # Where am I: the focus is on page 2's first picture, not on what page 1 left behind.
+        pupil.press("KP_Enter", PICTURES[2][0], what="where am I, after the confirm")
 
-        # A locked page is heard as locked, with its answer; the arrows come back.
         take_page(pupil, quiz, 2)
         confirm(pupil, 2)
-        pupil.press("Tab", "Страница 3", "page tab list", what="Tab to the tab row")
-        pupil.press("Left", "Страница 2, заблокирована, введено «Будильник»", "page tab",
+        # A locked page is heard as locked, with its answer; the tab row counts its ten tabs.
+        pupil.press("shift+Tab", "Страница 3", ROLE["tab list"], what="Shift+Tab to the tab row")
+        pupil.press("Left", "Страница 2, заблокирована, введено «Будильник»", ROLE["tab"],
                     what="Left to the locked page 2")
-        pupil.press("Left", "Страница 1, заблокирована, выбрано «Спасательный круг»", "page tab",
+        pupil.press("KP_Enter", "Страница 2", "2 в 10", what="where am I, on the tab row", absent=["в 12"])
+        pupil.press("Left", "Страница 1, заблокирована, выбрано «Спасательный круг»", ROLE["tab"],
                     what="Left to the locked page 1")
         pupil.press("Right", "Страница 2, заблокирована", what="Right")
-        pupil.press("Right", "Страница 3", "page tab", what="Right back to page 3")
+        pupil.press("Right", "Страница 3", ROLE["tab"], what="Right back to page 3")
         # Ctrl+Tab from inside a page names the page it brings.
         pupil.press("Tab", PROMPTS[3], PICTURES[3][0], what="Tab into page 3")
         pupil.press("ctrl+Tab", PROMPTS[4], PICTURES[4][0], what="Ctrl+Tab to page 4")
         pupil.press("ctrl+shift+Tab", PROMPTS[3], PICTURES[3][0], what="Ctrl+Shift+Tab back to page 3")
-        pupil.press("shift+Tab", "Страница 3", "page tab list", what="Shift+Tab back to the tab row")
-        take_page(pupil, quiz, 3, on_tab_row=True)
+        pupil.press("shift+Tab", "Страница 3", ROLE["tab list"], what="Shift+Tab back to the tab row")
+        take_page(pupil, quiz, 3, from_tab_row=True)
         confirm(pupil, 3)
         for page in range(4, 10):
             take_page(pupil, quiz, page)
             confirm(pupil, page)
         take_page(pupil, quiz, 10)
-        pupil.press("Return", "Ответ принят. Тестирование окончено. Результат: ОТЛИЧНО!!! 22",
-                    "КОНЕЦ ТЕСТИРОВАНИЯ!!!", "OK", what="Enter confirms page 10")
+        confirm(pupil, 10)
         check(wait_for(quiz.dialog, 10) is not None, "the end message is up")
         check(quiz.verdict() == "ОТЛИЧНО!!! 22", f"the verdict panel reads full marks: {quiz.verdict()!r}")
         pupil.press("Return", "ОТЛИЧНО!!! 22", what="Enter closes the end message")
@@ -327,6 +378,7 @@ def attempt(display, program):
 
         meaningless = [p for p in pupil.heard if MEANINGLESS.match(p)]
         check(not meaningless, f"nothing unnamed or meaningless is spoken: {meaningless}")
+        said_once(pupil)
         pictures = sum(len(p) for p in PICTURES.values())
         check(pictures == 38, f"all 38 pictures were heard ({pictures})")
     finally:
@@ -337,15 +389,96 @@ def attempt(display, program):
         orca.close()
 
 
+def after(display, program):
+    """The quiz first; Orca, started later, hears it from the next key on."""
+    quiz = Quiz(display, program, force_accessibility=False)
+    orca = None
+    try:
+        check(not focusable_pictures(quiz), "before Orca, no picture takes the focus")
+        orca = Orca(display)
+        pupil = Pupil(display, orca)
+        pupil.press("Tab", PROMPTS[1], PICTURES[1][0], ROLE["image"], what="the first Tab after Orca started")
+        pupil.press("Tab", "Я выбрал правильный ответ", ROLE["button"])
+        pupil.press("Tab", CHOICES[1][0], STATE["not chosen"], ROLE["option"], what="Tab to the options")
+        pupil.press("Down", CHOICES[1][2], STATE["chosen"], what="Down chooses the next",
+                    absent=[STATE["not chosen"]])
+        confirm(pupil, 1)
+    finally:
+        quiz.close()
+        if orca:
+            orca.close()
+
+
+def designed_tab_order(quiz, what):
+    """From the tab row, Tab goes to page 1's confirm button and back: no picture, no option."""
+    quiz.display.run("xdotool", "windowactivate", "--sync", str(quiz.window))
+    order = []
+    for _ in range(4):
+        quiz.display.key("Tab")
+        wait_for(lambda: quiz.focused() is not None and quiz.focused() not in order[-1:], 3)
+        focus = quiz.focused()
+        order.append("tab row" if focus == quiz.tab_row else "confirm" if focus == quiz.confirm[0]
+                     else focus.name if focus else None)
+    cycle = ["tab row", "confirm"]
+    check(order in (cycle * 2, cycle[::-1] * 2), f"{what}: Tab goes round the tab row and the confirm button: {order}")
+    check(not focusable_pictures(quiz), f"{what}: no picture takes the focus")
+
+
+def focusable_pictures(quiz):
+    return [n.name for n in descendants(quiz.frame) if n.getRole() == pyatspi.ROLE_IMAGE
+            and has_state(n, pyatspi.STATE_FOCUSABLE)]
+
+
+def quits(display, program):
+    """Orca quits mid-attempt: within a second the quiz is the sighted pupil's again."""
+    orca = Orca(display)
+    quiz = None
+    try:
+        quiz = Quiz(display, program, force_accessibility=False)
+        pupil = Pupil(display, orca)
+        pupil.listen("the program starts", "Страница 1", ROLE["tab list"])
+        pupil.press("Tab", PROMPTS[1], PICTURES[1][0], what="Tab into page 1")
+        check(bool(focusable_pictures(quiz)), "with Orca, the pictures take the focus")
+        orca.close()
+        gone = time.monotonic()
+        back = wait_for(lambda: not focusable_pictures(quiz), 5, step=0.01)
+        took = time.monotonic() - gone
+        check(back is not None and took < 1.0, f"the pictures give up the focus within a second of Orca's end ({took:.2f} s)")
+        designed_tab_order(quiz, "after Orca quit")
+    finally:
+        if quiz:
+            quiz.close()
+        orca.close()
+
+
+def later(display, program):
+    """A session after Orca: the desktop's setting is still on, and nothing listens."""
+    Orca(display).close()
+    status = subprocess.run(["gdbus", "call", "--session", "--dest", "org.a11y.Bus", "--object-path", "/org/a11y/bus",
+                             "--method", "org.freedesktop.DBus.Properties.Get", "org.a11y.Status", "IsEnabled"],
+                            stdout=subprocess.PIPE, text=True).stdout
+    check("true" in status, f"Orca left the desktop's accessibility on: {status.strip()}")
+    quiz = Quiz(display, program, force_accessibility=False)
+    try:
+        check(not focusable_pictures(quiz), "from the start, no picture takes the focus")
+        designed_tab_order(quiz, "a session after Orca")
+    finally:
+        quiz.close()
+
+
+SCENARIOS = {"before": before, "after": after, "quits": quits, "later": later}
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("program")
+    parser.add_argument("scenario", choices=sorted(SCENARIOS))
     parser.add_argument("--transcript", help="writes what Orca said, step by step, to this file")
     args = parser.parse_args()
     need("Xvfb", "openbox", "xdotool", "setxkbmap", "xprop", "xwininfo", "orca")
     display = Display()
     try:
-        attempt(display, args.program)
+        SCENARIOS[args.scenario](display, args.program)
     except RuntimeError as error:
         check(False, str(error))
     finally:

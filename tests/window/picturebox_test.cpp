@@ -1,6 +1,5 @@
 #include "picturebox.h"
 
-#include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
@@ -71,7 +70,6 @@ private slots:
     void laterBoxIsDrawnOverEarlier();
     void negativePositionIsCutAtThePageEdge();
     void mouseGoesToWhatLiesBeneath();
-    void isAnImageToAssistiveTools();
 };
 
 void PictureBoxTest::largerPictureIsCut()
@@ -144,15 +142,6 @@ void PictureBoxTest::mouseGoesToWhatLiesBeneath()
     QCOMPARE(beneath->presses, QList<QPoint>{QPoint(10, 15)});
     QTest::mouseClick(page.windowHandle(), Qt::LeftButton, {}, QPoint(80, 80));
     QCOMPARE(page.presses, QList<QPoint>{QPoint(80, 80)});
-}
-
-void PictureBoxTest::isAnImageToAssistiveTools()
-{
-    PictureBox box;
-    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&box);
-    QVERIFY(accessible);
-    QCOMPARE(accessible->role(), QAccessible::Graphic);
-    QCOMPARE(box.focusPolicy(), Qt::NoFocus);
 }
 
 QTEST_MAIN(PictureBoxTest)

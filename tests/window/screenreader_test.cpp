@@ -2,6 +2,7 @@
 // is in use, the pages' and pictures' names, locked pages, and what is announced on its own.
 #include "quizwindow.h"
 
+#include "answerkey.h"
 #include "announcement.h"
 #include "assistivetechnology.h"
 #include "picturebox.h"
@@ -58,6 +59,13 @@ class ScreenReaderTest : public QObject
             return group->objectName() + QLatin1Char(':') +
                    QString::number(group->buttons().indexOf(static_cast<QRadioButton *>(focus)));
         return focus->objectName();
+    }
+
+    // The end message came and went (a moment after the confirm, with a screen reader).
+    void waitForTheEnd()
+    {
+        QTRY_VERIFY(window->get(QStringLiteral("Label28"))->isVisible() &&
+                    !QApplication::activeModalWidget());
     }
 
     QStringList tabsFromTheTabRow(int page, int presses)
@@ -137,30 +145,102 @@ private slots:
             QCOMPARE(box->focusPolicy(), Qt::NoFocus);
     }
 
+    // One rule for the arrows with a screen reader: they choose the option they move to, from the
+    // unchosen first option that Tab reached as much as from a chosen one.
+    void optionsAreHeardAndChosenByKeyboard_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<int>("chosen");
+        QTest::newRow("reached only") << QList<int>{} << -1;
+        QTest::newRow("Down") << QList<int>{Qt::Key_Down} << 1;
+        QTest::newRow("Down, Down") << QList<int>{Qt::Key_Down, Qt::Key_Down} << 2;
+        QTest::newRow("Down, Up") << QList<int>{Qt::Key_Down, Qt::Key_Up} << 0;
+        QTest::newRow("Up at the first") << QList<int>{Qt::Key_Up} << -1;
+        QTest::newRow("Space") << QList<int>{Qt::Key_Space} << 0;
+    }
+
     void optionsAreHeardAndChosenByKeyboard()
     {
+        QFETCH(QList<int>, keys);
+        QFETCH(int, chosen);
         AssistiveTechnology::instance()->setActive(true);
         auto *group = window->get<RadioGroup>(QStringLiteral("RadioGroup1"));
         tabsFromTheTabRow(1, 3);
         QCOMPARE(QApplication::focusWidget(), group->buttons()[0]);
         QCOMPARE(group->itemIndex(), -1); // reaching an option does not choose it
-        pressKey(Qt::Key_Down);
-        QCOMPARE(QApplication::focusWidget(), group->buttons()[1]);
-        QCOMPARE(group->itemIndex(), -1);
-        // on to the right option
-        const int right = std::get<quiz::ChoiceRule>(quiz::AnswerKey().entry(1).rule).rightIndex;
-        for (int at = 1; at < right; ++at)
-            pressKey(Qt::Key_Down);
-        for (int at = 1; at > right; --at)
-            pressKey(Qt::Key_Up);
-        QCOMPARE(QApplication::focusWidget(), group->buttons()[right]);
-        pressKey(Qt::Key_Space);
-        QCOMPARE(group->itemIndex(), right);
-        // From now on Tab reaches the group through its chosen option only, as for anyone.
-        QCOMPARE(group->buttons()[0]->focusPolicy() & Qt::TabFocus, 0);
+        for (const int key : keys)
+            pressKey(Qt::Key(key));
+        QCOMPARE(group->itemIndex(), chosen);
+        if (chosen >= 0) {
+            QCOMPARE(QApplication::focusWidget(), group->buttons()[chosen]);
+            // From now on Tab reaches the group through its chosen option only, as for anyone.
+            QCOMPARE(group->buttons()[chosen == 0 ? 1 : 0]->focusPolicy() & Qt::TabFocus, 0);
+        }
         pressKey(Qt::Key_Return);
-        QCOMPARE(window->pages()->currentIndex(), 1);
-        QCOMPARE(window->score.value(), 1);
+        // scored at once, locked a moment later
+        QCOMPARE(window->score.value(), quiz::AnswerKey().points(1, quiz::ChoiceAnswer{chosen}));
+        QTRY_COMPARE(window->pages()->currentIndex(), 1);
+    }
+
+    // Without a screen reader the arrows keep Qt's rule: from an option not chosen they only move.
+    void optionsKeepTheirRuleWithoutAScreenReader()
+    {
+        auto *group = window->get<RadioGroup>(QStringLiteral("RadioGroup1"));
+        window->pages()->setCurrentIndex(0);
+        group->buttons()[0]->setFocus();
+        pressKey(Qt::Key_Down);
+        QCOMPARE(group->itemIndex(), -1);
+    }
+
+    // The tab row counts its ten tabs, not its scroll arrows, and each tab says its page.
+    void tabRowListsItsTabsOnly()
+    {
+        QAccessibleInterface *row = QAccessible::queryAccessibleInterface(window->tabRow());
+        QCOMPARE(row->role(), QAccessible::PageTabList);
+        QCOMPARE(row->childCount(), quiz::AnswerKey::pageCount);
+        for (int page = 1; page <= 10; ++page) {
+            QAccessibleInterface *tab = row->child(page - 1);
+            QCOMPARE(tab->role(), QAccessible::PageTab);
+            QCOMPARE(tab->text(QAccessible::Name), QStringLiteral("Страница %1").arg(page));
+            QCOMPARE(tab->parent(), row);
+            QCOMPARE(row->indexOfChild(tab), page - 1);
+            QCOMPARE(tab->state().selected, page == 1);
+        }
+        QCOMPARE(row->text(QAccessible::Name), QStringLiteral("Страница 1"));
+        row->child(3)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(window->pages()->currentIndex(), 3);
+        QCOMPARE(row->text(QAccessible::Name), QStringLiteral("Страница 4"));
+    }
+
+    // The page's question is said once, as the page's name: the entry boxes do not repeat it.
+    void entryBoxesDoNotRepeatTheQuestion()
+    {
+        for (QLineEdit *edit : window->form.findChildren<QLineEdit *>())
+            QVERIFY2(QAccessible::queryAccessibleInterface(edit)->text(QAccessible::Description).isEmpty(),
+                     qPrintable(edit->objectName()));
+    }
+
+    // A picture that takes the focus shows it; without a screen reader none takes it, and none
+    // looks any different.
+    void focusedPictureIsMarked()
+    {
+        window->pages()->setCurrentIndex(1);
+        auto *box = window->get<PictureBox>(QStringLiteral("Image2"));
+        const QImage before = box->grab().toImage();
+        AssistiveTechnology::instance()->setActive(true);
+        QCOMPARE(box->grab().toImage(), before); // marked only while it has the focus
+        tabsFromTheTabRow(2, 1);
+        QCOMPARE(QApplication::focusWidget(), box);
+        const QImage marked = box->grab().toImage();
+        const QColor mark = box->palette().color(QPalette::Highlight);
+        QCOMPARE(marked.pixelColor(0, marked.height() / 2), mark);
+        QCOMPARE(marked.pixelColor(marked.width() / 2, marked.height() - 1), mark);
+        QCOMPARE(marked.pixelColor(marked.width() / 2, marked.height() / 2),
+                 before.pixelColor(before.width() / 2, before.height() / 2));
+        // The screen reader goes: the picture gives up the focus and its mark.
+        AssistiveTechnology::instance()->setActive(false);
+        QCOMPARE(QApplication::focusWidget(), nullptr);
+        QCOMPARE(box->grab().toImage(), before);
     }
 
     void pagesAreNamedByTheirQuestion_data()
@@ -265,20 +345,82 @@ private slots:
         QCOMPARE(window->pages()->tabText(page - 1), QStringLiteral("Страница %1").arg(page)); // seen unchanged
     }
 
-    void confirmIsAnnounced()
+    // Heard before the page's controls report that they are locked, so that it is said first.
+    void confirmIsAnnouncedBeforeTheLock()
     {
+        QStringList enabled;
+        connect(window->form.findChild<Announcement *>(), &Announcement::spoken, this,
+                [&] { enabled << (window->sheet(1)->isEnabled() ? "enabled" : "locked"); });
         confirm(1);
-        QCOMPARE(events, QStringList{"Ответ принят, страница 1 заблокирована. Теперь Страница 2: "
-                                     "Что лишнее? Введите в поле ввода."});
-        // A page already locked comes to the front as it is.
-        confirm(4);
-        confirm(3);
-        QCOMPARE(events.last(), "Ответ принят, страница 3 заблокирована. Теперь Страница 4, "
-                                "заблокирована, поле пусто.");
+        QCOMPARE(events, QStringList{"Ответ принят, страница 1 заблокирована."});
+        QCOMPARE(enabled, QStringList{"enabled"});
         // A locked page's confirm button does nothing, and says nothing.
-        const qsizetype heard = events.size();
-        confirm(3);
-        QCOMPARE(events.size(), heard);
+        confirm(1);
+        QCOMPARE(events.size(), 1);
+    }
+
+    // With a screen reader the page is scored at once and locked a moment later, once the
+    // announcement had its moment; an Enter meanwhile scores nothing more.
+    void confirmWaitsForTheAnnouncementWithAScreenReader()
+    {
+        AssistiveTechnology::instance()->setActive(true);
+        window->get<RadioGroup>(QStringLiteral("RadioGroup1"))->buttons()[1]->click();
+        confirm(1);
+        QCOMPARE(events, QStringList{"Ответ принят, страница 1 заблокирована."});
+        QCOMPARE(window->score.value(), 1);
+        QVERIFY(window->sheet(1)->isEnabled());
+        window->get<RadioGroup>(QStringLiteral("RadioGroup1"))->buttons()[0]->click();
+        confirm(1);
+        QCOMPARE(window->score.value(), 1);
+        QCOMPARE(events.size(), 1);
+        QTRY_VERIFY(!window->sheet(1)->isEnabled());
+        QCOMPARE(window->pages()->currentIndex(), 1);
+        // The tab says what was scored.
+        QCOMPARE(tabName(window, 1), "Страница 1, заблокирована, выбрано «Спасательный круг»");
+    }
+
+    // With a screen reader the focus goes on to the next page's first control, or to the tab row
+    // when that page is locked; without one it stays where locking left it.
+    void focusAfterAConfirm_data()
+    {
+        QTest::addColumn<bool>("screenReader");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<bool>("lockedNext");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("page 2 next") << true << 1 << false << "Image2";
+        QTest::newRow("page 10 next") << true << 9 << false << "BitBtn11";
+        QTest::newRow("a locked page next") << true << 3 << true << "tab row";
+        QTest::newRow("without a screen reader") << false << 1 << false << "";
+        QTest::newRow("without, a locked page next") << false << 3 << true << "";
+    }
+
+    void focusAfterAConfirm()
+    {
+        QFETCH(bool, screenReader);
+        QFETCH(int, page);
+        QFETCH(bool, lockedNext);
+        QFETCH(QString, focus);
+        AssistiveTechnology::instance()->setActive(screenReader);
+        if (lockedNext) {
+            confirm(page + 1);
+            QTRY_VERIFY(!window->sheet(page + 1)->isEnabled());
+        }
+        window->pages()->setCurrentIndex(page - 1);
+        window->sheet(page)->findChild<QPushButton *>()->setFocus();
+        pressKey(Qt::Key_Return);
+        QTRY_COMPARE(window->pages()->currentIndex(), page);
+        QWidget *now = QApplication::focusWidget();
+        QCOMPARE(now ? nameOf(now) : QString(), focus);
+    }
+
+    // Enter on the tab row confirms; the focus stays on the row, which says the next page.
+    void confirmFromTheTabRowKeepsTheFocusThere()
+    {
+        AssistiveTechnology::instance()->setActive(true);
+        window->tabRow()->setFocus();
+        pressKey(Qt::Key_Return);
+        QTRY_COMPARE(window->pages()->currentIndex(), 1);
+        QCOMPARE(QApplication::focusWidget(), window->tabRow());
     }
 
     void verdictIsAnnouncedAndReachable_data()
@@ -302,22 +444,45 @@ private slots:
             QCOMPARE(panel->focusPolicy(), Qt::NoFocus);
             return;
         }
+        waitForTheEnd();
         // Offscreen, no window manager gives the window back its activation after the message.
         window->form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window->form));
-        QCOMPARE(QApplication::focusWidget(), panel);
+        QTRY_COMPARE(QApplication::focusWidget(), panel);
         pressKey(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), rules);
         pressKey(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), panel);
     }
 
+    // A total without a verdict leaves the panel empty: the focus goes to the rules, and Tab never
+    // stops at the empty panel.
+    void negativeTotalAnnouncesNoVerdict_data()
+    {
+        verdictIsAnnouncedAndReachable_data();
+    }
+
     void negativeTotalAnnouncesNoVerdict()
     {
+        QFETCH(bool, screenReader);
+        AssistiveTechnology::instance()->setActive(screenReader);
         window->score.add(-5);
         dismissEndMessage();
         confirm(10);
         QCOMPARE(events.last(), "Ответ принят. Тестирование окончено.");
+        QWidget *panel = window->get(QStringLiteral("Panel1"));
+        QCOMPARE(panel->focusPolicy(), Qt::NoFocus);
+        if (!screenReader) {
+            QCOMPARE(QApplication::focusWidget(), nullptr);
+            return;
+        }
+        waitForTheEnd();
+        window->form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window->form));
+        QWidget *rules = window->get(QStringLiteral("Label28"));
+        QTRY_COMPARE(QApplication::focusWidget(), rules);
+        pressKey(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), rules);
     }
 };
 
