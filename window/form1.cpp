@@ -81,7 +81,7 @@ void TForm1::setUpFonts()
 void TForm1::setUpLockedLook()
 {
     const QPalette standard = QApplication::palette();
-    for (int page = 1; page <= 10; ++page) {
+    for (int page = 1; page <= quiz::AnswerKey::pageCount; ++page) {
         QWidget *sheet = tabSheet(page);
         QPalette palette = sheet->palette();
         for (int role = 0; role < QPalette::NColorRoles; ++role) {
@@ -90,9 +90,7 @@ void TForm1::setUpLockedLook()
         }
         sheet->setPalette(palette);
     }
-    for (QWidget *group :
-         {static_cast<QWidget *>(ui->RadioGroup1), static_cast<QWidget *>(ui->RadioGroup2),
-          static_cast<QWidget *>(ui->RadioGroup3)}) {
+    for (RadioGroup *group : findChildren<RadioGroup *>()) {
         QPalette palette = group->palette();
         for (int role = 0; role < QPalette::NColorRoles; ++role) {
             const auto r = QPalette::ColorRole(role);
@@ -115,41 +113,50 @@ QWidget *TForm1::tabSheet(int page) const
     return ui->PageControl1->widget(page - 1);
 }
 
-void TForm1::BitBtn1Click(QObject *)
+// A confirm button's page is the one it sits on, as the form lays it out.
+int TForm1::pageOf(QObject *control) const
 {
-    ConfirmPage(1);
+    auto *widget = qobject_cast<QWidget *>(control);
+    while (widget && ui->PageControl1->indexOf(widget) < 0)
+        widget = widget->parentWidget();
+    return ui->PageControl1->indexOf(widget) + 1;
 }
-void TForm1::BitBtn2Click(QObject *)
+
+void TForm1::BitBtn1Click(QObject *Sender)
 {
-    ConfirmPage(2);
+    ConfirmPage(pageOf(Sender));
 }
-void TForm1::BitBtn3Click(QObject *)
+void TForm1::BitBtn2Click(QObject *Sender)
 {
-    ConfirmPage(3);
+    ConfirmPage(pageOf(Sender));
 }
-void TForm1::BitBtn8Click(QObject *)
+void TForm1::BitBtn3Click(QObject *Sender)
 {
-    ConfirmPage(4);
+    ConfirmPage(pageOf(Sender));
 }
-void TForm1::BitBtn4Click(QObject *)
+void TForm1::BitBtn8Click(QObject *Sender)
 {
-    ConfirmPage(5);
+    ConfirmPage(pageOf(Sender));
 }
-void TForm1::BitBtn9Click(QObject *)
+void TForm1::BitBtn4Click(QObject *Sender)
 {
-    ConfirmPage(6);
+    ConfirmPage(pageOf(Sender));
 }
-void TForm1::BitBtn5Click(QObject *)
+void TForm1::BitBtn9Click(QObject *Sender)
 {
-    ConfirmPage(7);
+    ConfirmPage(pageOf(Sender));
 }
-void TForm1::BitBtn10Click(QObject *)
+void TForm1::BitBtn5Click(QObject *Sender)
 {
-    ConfirmPage(8);
+    ConfirmPage(pageOf(Sender));
 }
-void TForm1::BitBtn6Click(QObject *)
+void TForm1::BitBtn10Click(QObject *Sender)
 {
-    ConfirmPage(9);
+    ConfirmPage(pageOf(Sender));
+}
+void TForm1::BitBtn6Click(QObject *Sender)
+{
+    ConfirmPage(pageOf(Sender));
 }
 void TForm1::BitBtn11Click(QObject *)
 {
@@ -209,12 +216,13 @@ void TForm1::ConfirmPage(int page)
 
 void TForm1::FinishQuiz()
 {
-    if (!score(10))
+    constexpr int last = quiz::AnswerKey::pageCount;
+    if (!score(last))
         return;
     const auto verdict = quiz::verdictOf(m_score.value());
     const QString text = verdict ? QString::fromStdString(verdict->text) : QString();
     m_screenReader->ending(text, [this, verdict, text] {
-        lock(10);
+        lock(last);
         ui->PageControl1->hide();
         ui->Label28->show();
         // Nothing else on the window takes the focus, so it would stay on the hidden tab row.

@@ -49,6 +49,7 @@ private:
     QWidget *answerControl(int page) const;
     quiz::AnswerState answerState(int page) const;
     QWidget *tabSheet(int page) const;
+    int pageOf(QObject *control) const;
     QPushButton *defaultButton() const;
     void setUpFonts();
     void setUpLockedLook();

@@ -4,6 +4,7 @@
 #include "answerkey.h"
 #include "assistivetechnology.h"
 #include "pagecontrol.h"
+#include "pages.h"
 #include "picturebox.h"
 #include "radiogroup.h"
 
@@ -20,6 +21,11 @@ namespace {
 
 // Orca 43 says a notification some 50 ms after it came, at light load, when nothing follows it.
 constexpr int sayingTime = 120;
+
+QString name(std::string_view utf8)
+{
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+}
 
 } // namespace
 
@@ -51,34 +57,20 @@ QWidget *ScreenReader::page(int number) const
 // repeated by the controls on the page.
 void ScreenReader::describePages()
 {
-    static const char *const prompts[] = {"Panel2", "Panel3", "Panel4", "Label4", "Panel17",
-                                          "Panel6", "Panel7", "Panel8", "Panel9", "Panel10"};
-    for (int number = 1; number <= 10; ++number) {
-        const auto *prompt = m_form->findChild<QLabel *>(QLatin1String(prompts[number - 1]));
+    for (int number = 1; number <= quiz::AnswerKey::pageCount; ++number) {
+        const auto *prompt = m_form->findChild<QLabel *>(name(pageLayouts()[number - 1].prompt));
         page(number)->setAccessibleName(
             QStringLiteral("Страница %1: %2").arg(number).arg(prompt->text().simplified()));
     }
 }
 
-// Pictures are reached in reading order: by their number tags where they have them, otherwise
-// row by row from the top left. What each shows is its accessible name, on the form.
+// Pictures are reached in reading order. What each shows is its accessible name, on the form.
 void ScreenReader::orderPictures()
 {
-    static const char *const readingOrder[][9] = {
-        {"Image2", "Image14", "Image12", "Image11", "Image10", "Image13"},
-        {"Image4", "Image16", "Image15", "Image18", "Image17", "Image19"},
-        {"Image6", "Image20", "Image21"},
-        {"Image22", "Image7", "Image23"},
-        {"Image24", "Image8", "Image28", "Image31", "Image30", "Image27", "Image25", "Image26",
-         "Image29"},
-        {"Image38", "Image34", "Image32", "Image37", "Image33", "Image36", "Image9", "Image35"},
-    };
-    for (const auto &pictures : readingOrder) {
+    for (const PageLayout &layout : pageLayouts()) {
         QWidget *previous = nullptr;
-        for (const char *name : pictures) {
-            if (!name)
-                break;
-            QWidget *box = m_form->findChild<PictureBox *>(QLatin1String(name));
+        for (const std::string_view picture : layout.readingOrder) {
+            QWidget *box = m_form->findChild<PictureBox *>(name(picture));
             if (previous)
                 QWidget::setTabOrder(previous, box);
             previous = box;
@@ -146,16 +138,15 @@ bool ScreenReader::eventFilter(QObject *watched, QEvent *event)
 QString ScreenReader::answered(int number) const
 {
     const quiz::KeyEntry &entry = m_key.entry(number);
-    const std::string_view control = entry.controls.front();
-    const QString name = QString::fromUtf8(control.data(), qsizetype(control.size()));
+    const QString control = name(entry.controls.front());
     if (std::holds_alternative<quiz::ChoiceRule>(entry.rule)) {
-        auto *group = m_form->findChild<RadioGroup *>(name);
+        auto *group = m_form->findChild<RadioGroup *>(control);
         const int index = group->itemIndex();
         return index < 0 ? QStringLiteral("ничего не выбрано")
                          : QStringLiteral("выбрано «%1»").arg(group->items().at(index));
     }
     if (std::holds_alternative<quiz::TextRule>(entry.rule)) {
-        const QString text = m_form->findChild<QLineEdit *>(name)->text();
+        const QString text = m_form->findChild<QLineEdit *>(control)->text();
         return text.isEmpty() ? QStringLiteral("поле пусто")
                               : QStringLiteral("введено «%1»").arg(text);
     }

@@ -198,7 +198,7 @@ private slots:
         QAccessibleInterface *row = QAccessible::queryAccessibleInterface(window->tabRow());
         QCOMPARE(row->role(), QAccessible::PageTabList);
         QCOMPARE(row->childCount(), quiz::AnswerKey::pageCount);
-        for (int page = 1; page <= 10; ++page) {
+        for (int page = 1; page <= quiz::AnswerKey::pageCount; ++page) {
             QAccessibleInterface *tab = row->child(page - 1);
             QCOMPARE(tab->role(), QAccessible::PageTab);
             QCOMPARE(tab->text(QAccessible::Name), QStringLiteral("Страница %1").arg(page));
