@@ -1,6 +1,7 @@
 #pragma once
 
 #include "answerkey.h"
+#include "inputguard.h"
 
 #include <QWidget>
 
@@ -37,7 +38,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
-    void keyReleaseEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
 
@@ -61,7 +61,6 @@ private:
     QString inFront() const;
     void markLocked(int page);
     void fitFrame();
-    bool isRepeatedEnter(const QKeyEvent *event);
     bool placeInsideAvailableArea();
 
     Ui::Form1 *ui;
@@ -69,7 +68,6 @@ private:
     const quiz::AnswerKey m_key;
     Announcement *m_announcement;
     bool m_frameFitted = false;
-    // By the window system's clock: when Enter last went down, and when a press would be its repeat.
-    quint64 m_enterPressed = 0;
-    quint64 m_enterRepeatAt = 0;
+    // A held Enter confirms one page: its repeats never reach the controls.
+    InputGuard::Watch m_inputGuard{this};
 };
