@@ -29,7 +29,6 @@ void send(QWindow *window, const Key &key)
 {
     sendKey(window, key.press ? QEvent::KeyPress : QEvent::KeyRelease, Qt::Key_Return,
             Qt::NoModifier, QStringLiteral("\r"), quint64(key.ms), key.marked);
-    QCoreApplication::processEvents();
 }
 
 int lockedPages(const QuizWindow &window)

@@ -44,8 +44,8 @@ inline void typeText(QWidget *widget, const QString &text)
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
 }
 
-// A key event as the window system gives it to a window, at a time the test chooses: what the
-// input guard makes of it never depends on how fast the test runs.
+// A key event as the window system gives it to a window, at a time the test chooses, and what it
+// sets off: what the input guard makes of it never depends on how fast the test runs.
 inline void sendKey(QWindow *window, QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers,
                     const QString &text, quint64 time, bool autoRepeat = false)
 {
@@ -56,6 +56,7 @@ inline void sendKey(QWindow *window, QEvent::Type type, Qt::Key key, Qt::Keyboar
     event.setTimestamp(time);
     QSpontaneKeyEvent::setSpontaneous(&event);
     qApp->notify(window, &event);
+    QCoreApplication::processEvents();
 }
 
 // A key pressed and let go, with its modifiers around it as QTest::keyClick sends them; `time`
@@ -81,7 +82,6 @@ inline void clickKey(QWindow *window, Qt::Key key, Qt::KeyboardModifiers modifie
         if (modifiers & it->first)
             sendKey(window, QEvent::KeyRelease, it->second, down, QString(), ++time);
     }
-    QCoreApplication::processEvents();
 }
 
 inline void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
