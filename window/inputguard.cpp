@@ -17,18 +17,12 @@
 
 namespace {
 
+#ifdef QUIZ_HAVE_XCB
 // X sends a held key as a release and a press at one moment, just as it sends a key let go and
 // pressed again within one millisecond (a remote desktop's batched input does that), and Qt marks
 // both as repeated when it finds them queued together. Asked, X sends the repeats as presses alone.
-bool askForPressesOnly()
+bool askForPressesOnly(xcb_connection_t *connection)
 {
-#ifdef QUIZ_HAVE_XCB
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return false;
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
-    if (!connection)
-        return false;
     free(xcb_xkb_use_extension_reply(
         connection, xcb_xkb_use_extension(connection, XCB_XKB_MAJOR_VERSION, XCB_XKB_MINOR_VERSION),
         nullptr));
@@ -39,8 +33,48 @@ bool askForPressesOnly()
     const bool set = reply && (reply->value & flag);
     free(reply);
     return set;
+}
+
+// The key codes of Return and of the keypad's Enter.
+QList<quint8> enterKeysOf(xcb_connection_t *connection)
+{
+    const xcb_setup_t *setup = xcb_get_setup(connection);
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    auto *reply = xcb_get_keyboard_mapping_reply(
+        connection, xcb_get_keyboard_mapping(connection, setup->min_keycode, quint8(count)), nullptr);
+    QList<quint8> keys;
+    if (!reply)
+        return keys;
+    constexpr xcb_keysym_t returnKey = 0xff0d, keypadEnter = 0xff8d;
+    const xcb_keysym_t *symbols = xcb_get_keyboard_mapping_keysyms(reply);
+    const int perKey = reply->keysyms_per_keycode;
+    for (int code = 0; code < count; ++code) {
+        for (int i = 0; i < perKey; ++i) {
+            const xcb_keysym_t symbol = symbols[code * perKey + i];
+            if (symbol == returnKey || symbol == keypadEnter) {
+                keys << quint8(setup->min_keycode + code);
+                break;
+            }
+        }
+    }
+    free(reply);
+    return keys;
+}
+#endif
+
+void followXWhereThere(InputGuard &guard)
+{
+#ifdef QUIZ_HAVE_XCB
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection || !askForPressesOnly(connection))
+        return;
+    guard.followX(enterKeysOf(connection));
+    qApp->installNativeEventFilter(&guard);
 #else
-    return false;
+    Q_UNUSED(guard);
 #endif
 }
 
@@ -49,35 +83,30 @@ bool isEnter(const QKeyEvent *event)
     return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
 }
 
-// The same key from press to release, whatever Shift did to it meanwhile.
-int keyOf(const QKeyEvent *event)
-{
-    return event->nativeScanCode() ? -int(event->nativeScanCode()) : event->key();
-}
-
 } // namespace
 
-InputGuard::InputGuard(Repeats repeats, QObject *parent) : QObject(parent), m_repeats(repeats)
+InputGuard::InputGuard(QObject *parent) : QObject(parent)
 {
     // A key let go while another program had the keyboard never comes back up here.
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state != Qt::ApplicationActive)
-            m_held.clear();
+            m_down.clear();
     });
 }
 
 InputGuard &InputGuard::instance()
 {
-    static InputGuard *guard = new InputGuard(Repeats::MarkedPairs, qApp);
+    static InputGuard *guard = new InputGuard(qApp);
     return *guard;
 }
 
 void InputGuard::watch(QWidget *window)
 {
-    // Asked only for a window of the program's own, not where its widgets are merely shown.
-    static const bool pressesOnly = askForPressesOnly();
-    if (this == &instance() && pressesOnly)
-        m_repeats = Repeats::PressesOnly;
+    // Asked for the program's own windows only, not wherever its widgets are merely shown.
+    if (this == &instance()) {
+        static const bool asked = (followXWhereThere(*this), true);
+        Q_UNUSED(asked);
+    }
     m_windows << window;
     connect(window, &QObject::destroyed, this, [this, window] { m_windows.removeAll(window); });
     window->installEventFilter(this);
@@ -85,34 +114,45 @@ void InputGuard::watch(QWidget *window)
         handle->installEventFilter(this);
 }
 
-bool InputGuard::isRepeat(const QKeyEvent *event)
+void InputGuard::followX(const QList<quint8> &enterKeys)
 {
-    const int key = keyOf(event);
-    if (event->type() == QEvent::KeyRelease) {
-        // Qt also marks a release as repeated when a press follows it at once, which with X's
-        // presses alone is a key let go and pressed again.
-        if (!event->isAutoRepeat() || m_repeats == Repeats::PressesOnly)
-            m_held.removeAll(key);
+    m_followingX = true;
+    m_enterKeys = enterKeys;
+}
+
+bool InputGuard::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
+{
+#ifdef QUIZ_HAVE_XCB
+    if (!m_followingX || eventType != "xcb_generic_event_t")
+        return false;
+    const auto *event = static_cast<const xcb_generic_event_t *>(message);
+    const int type = event->response_type & 0x7f;
+    if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
+        return false;
+    const quint8 key = static_cast<const xcb_key_press_event_t *>(message)->detail;
+    if (type == XCB_KEY_RELEASE) {
+        m_down.removeAll(key);
         return false;
     }
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    const bool held = m_held.contains(key);
-    if (!held)
-        m_held << key;
-    return held || (event->isAutoRepeat() && m_repeats == Repeats::MarkedPairs);
+    if (m_down.contains(key))
+        return m_enterKeys.contains(key);
+    m_down << key;
+#else
+    Q_UNUSED(eventType);
+    Q_UNUSED(message);
+#endif
+    return false;
 }
 
 bool InputGuard::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-        // Key events reach a window once each, before any control; after a screen reader's bridge
-        // has held them back, too.
-        if (watched->isWindowType()) {
+        // Reaches a window once, before any of its controls; after a screen reader's bridge has
+        // held it back, too.
+        if (!m_followingX && watched->isWindowType()) {
             const auto *key = static_cast<QKeyEvent *>(event);
-            return isRepeat(key) && isEnter(key);
+            return key->isAutoRepeat() && isEnter(key);
         }
         break;
     case QEvent::WinIdChange:

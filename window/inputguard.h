@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractNativeEventFilter>
 #include <QList>
 #include <QObject>
 #include <QPointF>
@@ -9,23 +10,16 @@ class QMouseEvent;
 class QWidget;
 
 // Input a pupil gives without meaning to, which would confirm pages nobody chose: the repeats of
-// a held Enter (the first press confirms the page in front, each repeat the next one), and the
-// second click of a double click on a confirm button (the next page's button comes to the same
-// place). Neither depends on how fast the program runs: a repeat is told by the order of presses
-// and releases, a double click by the times the window system gave the clicks.
-class InputGuard : public QObject
+// a held Enter (the first press confirms the page in front, each repeat the next one, and then
+// closes the end message unread), and the second click of a double click on a confirm button (the
+// next page's button comes to the same place). Neither depends on how fast the program runs: a
+// repeat is told by the order of presses and releases, a double click by the times the window
+// system gave the clicks.
+class InputGuard : public QObject, public QAbstractNativeEventFilter
 {
 public:
-    // How the window system sends a held key.
-    enum class Repeats {
-        // Presses alone, and a release only when the key goes up: X once asked for it.
-        PressesOnly,
-        // Or a release and a press for each repeat, which Qt marks as repeated.
-        MarkedPairs,
-    };
-
-    explicit InputGuard(Repeats repeats, QObject *parent = nullptr);
-    // The program's guard, which asks X for presses alone.
+    explicit InputGuard(QObject *parent = nullptr);
+    // The program's guard.
     static InputGuard &instance();
 
     // Drops a held Enter's repeats in this window before any of its controls sees them.
@@ -36,8 +30,12 @@ public:
         explicit Watch(QWidget *window) { instance().watch(window); }
     };
 
-    // Notes a key event; true for a press that repeats a key held down.
-    bool isRepeat(const QKeyEvent *event);
+    // X, once asked, sends a held key's repeats as presses alone, and a release only when the key
+    // goes up: a press of a key that is down already repeats it. From then on the guard follows
+    // X's own key events, which also reach a window the end message blocks, and drops the
+    // repeats of these keys (X key codes). Without it, Qt's mark of a repeated press decides.
+    void followX(const QList<quint8> &enterKeys);
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
 
     // For a left press on a confirm button: true for the second click of a double click whose
     // first click confirmed a page; notes the press otherwise.
@@ -56,8 +54,9 @@ private:
         bool valid = false;
     };
 
-    Repeats m_repeats;
-    QList<int> m_held; // keys pressed and not yet released
+    bool m_followingX = false;
+    QList<quint8> m_enterKeys;
+    QList<quint8> m_down; // X key codes pressed and not yet released
     QList<QObject *> m_windows;
     Press m_lastPress;
     Press m_confirmingPress;

@@ -11,6 +11,10 @@
 #include <QStyleHints>
 #include <QTimer>
 
+#if __has_include(<xcb/xproto.h>)
+#include <xcb/xproto.h>
+#endif
+
 namespace {
 
 // One key event: press or release, milliseconds by the window system's clock, marked by Qt as
@@ -53,77 +57,69 @@ void sendMouse(QWindow *window, bool down, QPoint where, int ms)
 } // namespace
 
 Q_DECLARE_METATYPE(Keys)
-Q_DECLARE_METATYPE(InputGuard::Repeats)
 
 class InputGuardTest : public QObject
 {
     Q_OBJECT
 
 private slots:
-    // Which presses the guard takes as a held key's repeats, as each window system sends them.
-    void repeatsOfAHeldKey_data()
+    // On X, once asked for a held key's repeats as presses alone: which presses the guard drops,
+    // from X's own key events (Return is key 36 here, a letter 38).
+    void xRepeatsOfAHeldEnter_data()
     {
-        QTest::addColumn<InputGuard::Repeats>("repeats");
         QTest::addColumn<Keys>("keys");
-        QTest::addColumn<QList<bool>>("repeat"); // for each press
-        const auto x = InputGuard::Repeats::PressesOnly;
-        const auto marking = InputGuard::Repeats::MarkedPairs;
-        QTest::newRow("X: held")
-            << x << Keys{{press, 1000}, {press, 1660}, {press, 1700}, {release, 1730}}
-            << QList<bool>{false, true, true};
-        QTest::newRow("X: let go and pressed again at one moment, which Qt marks")
-            << x << Keys{{press, 1000}, {release, 1050, marked}, {press, 1050, marked}, {release, 1100}}
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QList<bool>>("dropped"); // for each press
+        QTest::newRow("held") << Keys{{press, 1000}, {press, 1660}, {press, 1700}, {release, 1730}} << 36
+                              << QList<bool>{false, true, true};
+        QTest::newRow("let go and pressed again at one moment")
+            << Keys{{press, 1000}, {release, 1050}, {press, 1050}, {release, 1100}, {press, 1100}, {release, 1150}}
+            << 36 << QList<bool>{false, false, false};
+        QTest::newRow("separate presses within one moment")
+            << Keys{{press, 1000}, {release, 1000}, {press, 1000}, {release, 1000}} << 36
             << QList<bool>{false, false};
-        QTest::newRow("X: separate presses within one moment")
-            << x << Keys{{press, 1000}, {release, 1000}, {press, 1000}, {release, 1000}}
-            << QList<bool>{false, false};
-        QTest::newRow("X: held, let go, held again")
-            << x << Keys{{press, 1000}, {press, 1660}, {release, 1700}, {press, 1700}, {press, 2360}, {release, 2400}}
-            << QList<bool>{false, true, false, true};
-        QTest::newRow("marked pairs: held")
-            << marking << Keys{{press, 1000}, {release, 1660, marked}, {press, 1660, marked},
-                               {release, 1700, marked}, {press, 1700, marked}, {release, 1720}}
-            << QList<bool>{false, true, true};
-        QTest::newRow("marked pairs: separate presses at one moment")
-            << marking << Keys{{press, 1000}, {release, 1050}, {press, 1050}, {release, 1100}}
-            << QList<bool>{false, false};
-        QTest::newRow("marked pairs: held when the window came up")
-            << marking << Keys{{press, 1660, marked}, {release, 1700, marked}, {press, 1700, marked}, {release, 1720}}
-            << QList<bool>{true, true};
-        QTest::newRow("presses alone, held, clock never moving")
-            << marking << Keys{{press, 0}, {press, 0}, {press, 0}, {release, 0}, {press, 0}}
-            << QList<bool>{false, true, true, false};
+        QTest::newRow("held, let go, held again")
+            << Keys{{press, 1000}, {press, 1660}, {release, 1700}, {press, 1700}, {press, 2360}, {release, 2400}}
+            << 36 << QList<bool>{false, true, false, true};
+        QTest::newRow("a held letter repeats as it should")
+            << Keys{{press, 1000}, {press, 1660}, {press, 1700}, {release, 1730}} << 38
+            << QList<bool>{false, false, false};
     }
 
-    void repeatsOfAHeldKey()
+    void xRepeatsOfAHeldEnter()
     {
-        QFETCH(InputGuard::Repeats, repeats);
+#if __has_include(<xcb/xproto.h>)
         QFETCH(Keys, keys);
-        QFETCH(QList<bool>, repeat);
-        InputGuard guard(repeats);
+        QFETCH(int, code);
+        QFETCH(QList<bool>, dropped);
+        InputGuard guard;
+        guard.followX({36});
         QList<bool> found;
         for (const Key &key : keys) {
-            QKeyEvent event(key.press ? QEvent::KeyPress : QEvent::KeyRelease, Qt::Key_Return,
-                            Qt::NoModifier, QStringLiteral("\r"), key.marked);
-            event.setTimestamp(quint64(key.ms));
-            const bool isRepeat = guard.isRepeat(&event);
+            xcb_key_press_event_t event{};
+            event.response_type = key.press ? XCB_KEY_PRESS : XCB_KEY_RELEASE;
+            event.detail = xcb_keycode_t(code);
+            event.time = xcb_timestamp_t(key.ms);
+            const bool drop = guard.nativeEventFilter("xcb_generic_event_t", &event, nullptr);
             if (key.press)
-                found << isRepeat;
+                found << drop;
             else
-                QVERIFY(!isRepeat);
+                QVERIFY(!drop);
         }
-        QCOMPARE(found, repeat);
+        QCOMPARE(found, dropped);
+#else
+        QSKIP("no X headers here");
+#endif
     }
 
-    // Enter as the window system gives it to the window: how many pages it confirms from the start.
+    // Enter as the window system gives it to the window where Qt marks a held key's repeats
+    // (Wayland; X without its presses alone): how many pages it confirms from the start.
     void heldEnterConfirmsOnePage_data()
     {
         QTest::addColumn<Keys>("keys");
         QTest::addColumn<int>("confirmed");
         QTest::newRow("one press") << Keys{{press, 1000}, {release, 1080}} << 1;
-        QTest::newRow("held, repeats as presses alone")
-            << Keys{{press, 1000}, {press, 1660}, {press, 1700}, {press, 1740}, {release, 1790}} << 1;
-        QTest::newRow("held, repeats as marked pairs")
+        QTest::newRow("held")
             << Keys{{press, 1000}, {release, 1660, marked}, {press, 1660, marked}, {release, 1700, marked},
                     {press, 1700, marked}, {release, 1790}} << 1;
         QTest::newRow("three separate presses")
@@ -135,10 +131,11 @@ private slots:
         QTest::newRow("separate presses, each within one moment")
             << Keys{{press, 1000}, {release, 1000}, {press, 1000}, {release, 1000}} << 2;
         QTest::newRow("held, then pressed again")
-            << Keys{{press, 1000}, {press, 1660}, {press, 1700}, {release, 1740}, {press, 1900}, {release, 1950}}
-            << 2;
+            << Keys{{press, 1000}, {release, 1660, marked}, {press, 1660, marked}, {release, 1740},
+                    {press, 1900}, {release, 1950}} << 2;
         QTest::newRow("no clock at all, as after a screen reader's bridge")
-            << Keys{{press, 0}, {press, 0}, {press, 0}, {release, 0}, {press, 0}, {release, 0}} << 2;
+            << Keys{{press, 0}, {release, 0, marked}, {press, 0, marked}, {release, 0}, {press, 0}, {release, 0}}
+            << 2;
     }
 
     void heldEnterConfirmsOnePage()
@@ -159,13 +156,12 @@ private slots:
     {
         QTest::addColumn<Keys>("whileUp"); // after the press at 1000 that confirms page 10
         QTest::addColumn<int>("closingPress"); // index in whileUp of the press that closes it, or -1
-        QTest::newRow("held, repeats as presses alone, then let go")
-            << Keys{{press, 1660}, {press, 1700}, {press, 1740}, {release, 1760}} << -1;
-        QTest::newRow("held, repeats as marked pairs, then let go")
+        QTest::newRow("held, then let go")
             << Keys{{release, 1660, marked}, {press, 1660, marked}, {release, 1700, marked},
                     {press, 1700, marked}, {release, 1760}} << -1;
         QTest::newRow("held, let go, pressed again")
-            << Keys{{press, 1660}, {press, 1700}, {release, 1760}, {press, 2100}, {release, 2150}} << 3;
+            << Keys{{release, 1660, marked}, {press, 1660, marked}, {release, 1760}, {press, 2100}, {release, 2150}}
+            << 3;
         QTest::newRow("let go and pressed again at one moment")
             << Keys{{release, 1050}, {press, 1050}, {release, 1100}} << 1;
     }
@@ -197,7 +193,6 @@ private slots:
         send(window.form.windowHandle(), {press, 1000});
         QVERIFY2(shown, "confirming page 10 shows the end message");
         QVERIFY(!window.sheet(10)->isEnabled());
-        send(window.form.windowHandle(), {release, 9000}); // whatever the row left held
         QList<bool> expected;
         for (int i = 0; i < whileUp.size() && (expected.isEmpty() || expected.last()); ++i)
             expected << (i != closingPress);
