@@ -73,6 +73,23 @@ void followXWhereThere(InputGuard &guard)
         return;
     guard.followX(enterKeysOf(connection));
     qApp->installNativeEventFilter(&guard);
+    // A key let go while another program had the keyboard never comes back up here: coming back,
+    // the guard takes from X which keys are down.
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, &guard,
+                     [&guard, connection](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive)
+            return;
+        auto *reply = xcb_query_keymap_reply(connection, xcb_query_keymap(connection), nullptr);
+        if (!reply)
+            return;
+        QList<quint8> down;
+        for (int code = 8; code < 256; ++code) {
+            if (reply->keys[code / 8] & (1 << (code % 8)))
+                down << quint8(code);
+        }
+        free(reply);
+        guard.keysDown(down);
+    });
 #else
     Q_UNUSED(guard);
 #endif
@@ -87,11 +104,6 @@ bool isEnter(const QKeyEvent *event)
 
 InputGuard::InputGuard(QObject *parent) : QObject(parent)
 {
-    // A key let go while another program had the keyboard never comes back up here.
-    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state != Qt::ApplicationActive)
-            m_down.clear();
-    });
 }
 
 InputGuard &InputGuard::instance()
@@ -118,6 +130,11 @@ void InputGuard::followX(const QList<quint8> &enterKeys)
 {
     m_followingX = true;
     m_enterKeys = enterKeys;
+}
+
+void InputGuard::keysDown(const QList<quint8> &keys)
+{
+    m_down = keys;
 }
 
 bool InputGuard::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)

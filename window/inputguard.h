@@ -35,6 +35,8 @@ public:
     // X's own key events, which also reach a window the end message blocks, and drops the
     // repeats of these keys (X key codes). Without it, Qt's mark of a repeated press decides.
     void followX(const QList<quint8> &enterKeys);
+    // The keys X says are down now.
+    void keysDown(const QList<quint8> &keys);
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
 
     // For a left press on a confirm button: true for the second click of a double click whose

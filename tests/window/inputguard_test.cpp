@@ -112,6 +112,26 @@ private slots:
 #endif
     }
 
+    // Coming back from another program, the guard takes from X which keys are down: Enter let go
+    // there presses again here, Enter still held repeats.
+    void xKeysDownOnComingBack()
+    {
+#if __has_include(<xcb/xproto.h>)
+        InputGuard guard;
+        guard.followX({36});
+        xcb_key_press_event_t event{};
+        event.response_type = XCB_KEY_PRESS;
+        event.detail = 36;
+        QVERIFY(!guard.nativeEventFilter("xcb_generic_event_t", &event, nullptr));
+        guard.keysDown({});
+        QVERIFY(!guard.nativeEventFilter("xcb_generic_event_t", &event, nullptr));
+        guard.keysDown({36});
+        QVERIFY(guard.nativeEventFilter("xcb_generic_event_t", &event, nullptr));
+#else
+        QSKIP("no X headers here");
+#endif
+    }
+
     // Enter as the window system gives it to the window where Qt marks a held key's repeats
     // (Wayland; X without its presses alone): how many pages it confirms from the start.
     void heldEnterConfirmsOnePage_data()
