@@ -13,8 +13,8 @@ class QWidget;
 // a held Enter (the first press confirms the page in front, each repeat the next one, and then
 // closes the end message unread), and the second click of a double click on a confirm button (the
 // next page's button comes to the same place). Neither depends on how fast the program runs: a
-// repeat is told by the order of presses and releases, a double click by the times the window
-// system gave the clicks.
+// repeat is told by the order of X's presses and releases (or by the mark the window system gives
+// it), a double click by the times the window system gave the clicks.
 class InputGuard : public QObject, public QAbstractNativeEventFilter
 {
 public:
