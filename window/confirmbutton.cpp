@@ -1,26 +1,21 @@
 #include "confirmbutton.h"
 
+#include "inputguard.h"
 #include "lockedlook.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QStyleHints>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOptionButton>
 #include <QStylePainter>
-
-ConfirmButton::Press ConfirmButton::s_confirmingPress;
 
 ConfirmButton::ConfirmButton(QWidget *parent) : QPushButton(parent)
 {
     setIcon(QPixmap::fromImage(tickGlyph()));
     setIconSize({18, 18});
     setAutoDefault(false);
-    connect(this, &QAbstractButton::clicked, this, [this] {
-        s_confirmingPress = m_releasing ? m_press : Press{};
-    });
+    connect(this, &QAbstractButton::clicked, this, [this] { InputGuard::instance().confirmed(m_releasing); });
 }
 
 QImage ConfirmButton::tickGlyph()
@@ -63,24 +58,12 @@ void ConfirmButton::keyPressEvent(QKeyEvent *event)
 }
 
 // A confirm brings the next page's button to the same place; the second click of a double click
-// would press it at once. Qt passes that click on as a press too, and as a double click after it.
+// would press it at once.
 void ConfirmButton::mousePressEvent(QMouseEvent *event)
 {
-    const Press press{event->timestamp(), event->globalPosition(), true};
-    const bool secondOfDouble = event->type() == QEvent::MouseButtonDblClick ||
-                                event->flags().testFlag(Qt::MouseEventCreatedDoubleClick);
-    if (event->button() == Qt::LeftButton && secondOfDouble && s_confirmingPress.valid) {
-        const QStyleHints *hints = QGuiApplication::styleHints();
-        const QPointF moved = press.where - s_confirmingPress.where;
-        if (press.time - s_confirmingPress.time < quint64(hints->mouseDoubleClickInterval()) &&
-            qMax(qAbs(moved.x()), qAbs(moved.y())) <= hints->mouseDoubleClickDistance()) {
-            event->accept();
-            return;
-        }
-    }
-    if (event->button() == Qt::LeftButton) {
-        s_confirmingPress = {};
-        m_press = press;
+    if (event->button() == Qt::LeftButton && InputGuard::instance().isSecondClickOfConfirm(event)) {
+        event->accept();
+        return;
     }
     QPushButton::mousePressEvent(event);
 }

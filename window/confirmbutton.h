@@ -28,15 +28,6 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
-    struct Press
-    {
-        quint64 time = 0;
-        QPointF where;
-        bool valid = false;
-    };
-    // The press of the last click that pressed a confirm button, and the one under way here.
-    static Press s_confirmingPress;
-    Press m_press;
     bool m_releasing = false;
 
     KeptLook m_look;

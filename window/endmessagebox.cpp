@@ -1,5 +1,7 @@
 #include "endmessagebox.h"
 
+#include "inputguard.h"
+
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QScreen>
@@ -58,6 +60,9 @@ EndMessageBox::EndMessageBox(const QString &title, const QString &text, QWidget 
     // Until the window manager has framed the box, its frame is guessed from the parent's.
     if (parent && parent->window()->windowHandle())
         m_frameGuess = parent->window()->windowHandle()->frameMargins();
+    // The Enter that confirmed the last page may still be held: its repeats must not close the
+    // message before the pupil has read it.
+    InputGuard::instance().watch(this);
 }
 
 void EndMessageBox::showEvent(QShowEvent *event)

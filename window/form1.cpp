@@ -257,34 +257,14 @@ QPushButton *TForm1::defaultButton() const
     return page->findChild<ConfirmButton *>();
 }
 
+// A held Enter's repeats never get here (m_inputGuard): each press confirms one page.
 void TForm1::keyPressEvent(QKeyEvent *event)
 {
     if (ConfirmButton::isDefaultKey(event)) {
-        // Enter held down repeats: it pressed the button once already, and would press every
-        // page's in turn.
-        if (isRepeatedEnter(event))
-            return;
         if (QPushButton *button = defaultButton()) {
             button->click();
             return;
         }
     }
     QWidget::keyPressEvent(event);
-}
-
-void TForm1::keyReleaseEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        m_enterRepeatAt = event->timestamp() > m_enterPressed ? event->timestamp() : 0;
-    QWidget::keyReleaseEvent(event);
-}
-
-// X repeats a held key as a release and a press at the same moment, some time after the key went
-// down. Qt marks such a press as repeated only when it finds it already queued behind the release,
-// which it often is not (with a screen reader's bridge, events come back one by one).
-bool TForm1::isRepeatedEnter(const QKeyEvent *event)
-{
-    const bool repeated = event->isAutoRepeat() || (m_enterRepeatAt != 0 && event->timestamp() == m_enterRepeatAt);
-    m_enterPressed = event->timestamp();
-    return repeated;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "answerkey.h"
+#include "inputguard.h"
 
 #include <QWidget>
 
@@ -39,7 +40,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
-    void keyReleaseEvent(QKeyEvent *event) override;
 
 private:
     void ConfirmPage(int page);
@@ -54,14 +54,12 @@ private:
     void setUpFonts();
     void setUpLockedLook();
     void setUpPictures();
-    bool isRepeatedEnter(const QKeyEvent *event);
 
     Ui::Form1 *ui;
     quiz::Score &m_score;
     const quiz::AnswerKey m_key;
     ScreenReader *m_screenReader;
     std::bitset<quiz::AnswerKey::pageCount + 1> m_scored; // by page number
-    // By the window system's clock: when Enter last went down, and when a press would be its repeat.
-    quint64 m_enterPressed = 0;
-    quint64 m_enterRepeatAt = 0;
+    // A held Enter confirms one page: its repeats never reach the controls.
+    InputGuard::Watch m_inputGuard{this};
 };

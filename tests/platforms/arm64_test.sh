@@ -65,7 +65,7 @@ mkdir -p "$root/src" && tar -C "$source" --exclude=./.git --exclude='./build*' -
 # with, and Python for the checks written in it.
 apt_get install build-essential crossbuild-essential-arm64
 apt_get build-dep -a arm64 ./src
-apt_get install qt6-base-dev libgtest-dev:arm64 qt6-base-private-dev:arm64 python3 fonts-liberation2 fonts-dejavu-core fontconfig \
+apt_get install qt6-base-dev libgtest-dev:arm64 python3 fonts-liberation2 fonts-dejavu-core fontconfig \
     qt6-translations-l10n
 took "the cross build's packages"
 

@@ -74,7 +74,7 @@ mkdir -p "$build/src" && tar -C "$source" --exclude=./.git --exclude='./build*' 
 # strings the window is tested with, and Python for the checks written in it.
 apt_get "$build" "$scratch/log/apt.log" install build-essential
 apt_get "$build" "$scratch/log/apt.log" build-dep ./src
-apt_get "$build" "$scratch/log/apt.log" install libgtest-dev qt6-base-private-dev python3 fonts-liberation2 fonts-dejavu-core \
+apt_get "$build" "$scratch/log/apt.log" install libgtest-dev python3 fonts-liberation2 fonts-dejavu-core \
     fontconfig qt6-translations-l10n
 took "the build's packages"
 

@@ -1,6 +1,7 @@
 // Random clicks and keys, seeded, with the rules of an attempt checked after every event: each
 // page counts once, the score stays in its range, a locked page keeps its answer, and after the
 // end nothing changes any more. QUIZ_MONKEY_EVENTS sets the events per seed for a longer run.
+// Every event carries a time of the test's own clock, so a seed plays the same at any speed.
 #include "quizwindow.h"
 
 #include "answerkey.h"
@@ -142,6 +143,7 @@ public:
     QString poke()
     {
         QWindow *target = m_window.form.windowHandle();
+        m_time += 100; // a pupil's pace; QTest's clicks keep a clock of their own, as steady
         const int kind = pick(28);
         if (kind < 12) {
             const QPoint at(pick(m_window.form.width()), pick(m_window.form.height()));
@@ -165,16 +167,18 @@ public:
         };
         const int which = kind - 12;
         if (which < int(std::size(keys))) {
-            QTest::keyClick(target, keys[which].key, keys[which].modifiers);
+            const char text = QTest::keyToAscii(keys[which].key);
+            clickKey(target, keys[which].key, keys[which].modifiers,
+                     text ? QString(QLatin1Char(text)) : QString(), m_time);
             return QString::fromLatin1(keys[which].name);
         }
         if (which % 2 == 0) {
             const char letter = char('a' + pick(26));
-            QTest::keyClick(target, letter);
+            clickKey(target, QTest::asciiToKey(letter), Qt::NoModifier, QString(QLatin1Char(letter)), m_time);
             return QStringLiteral("letter %1").arg(letter);
         }
         const QString letter(cyrillic.at(pick(int(cyrillic.size()))));
-        QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, letter, Qt::NoModifier);
+        clickKey(target, Qt::Key_unknown, Qt::NoModifier, letter, m_time);
         return QStringLiteral("letter %1").arg(letter);
     }
 
@@ -260,6 +264,7 @@ private:
     QList<QStringList> m_locked; // answer state at the lock, empty while open
     Snapshot m_last;
     bool m_ended = false;
+    quint64 m_time = 0; // milliseconds by the test's clock
 };
 
 } // namespace

@@ -54,7 +54,8 @@ def run(display, program, check):
     where = settle(quiz, "page 4's confirm button")
     check(where == "page 4's confirm button", f"back on page 4 by its tab, the focus is on BitBtn8: {where}")
     d.type("у")
-    pump(0.5)
+    d.key("Tab")  # read once the focus has moved on, so the letter has been dealt with
+    settle(quiz, "page 4's entry box")
     check(quiz.text(4) == "х", f"typing there leaves page 4's entry box as it was: {quiz.text(4)!r}")
 
     # The same through Ctrl+Tab and Ctrl+Shift+Tab.

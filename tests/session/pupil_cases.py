@@ -19,9 +19,24 @@ def locked(quiz, page):
     return not has_state(quiz.pages[page - 1], pyatspi.STATE_SENSITIVE)
 
 
-def settled(quiz, seconds=1.0):
-    """Lets whatever the last input started finish before the page states are read."""
-    pump(seconds)
+def locked_pages(quiz):
+    return [p for p in quiz.key.pages if locked(quiz, p)]
+
+
+def enter_presses(quiz, presses):
+    """Separate Enter presses, each let go at the moment of the next press: X then gives the
+    release and the next press one timestamp, as a remote desktop's batched input does."""
+    steps = ["keydown", "Return"]
+    for _ in range(presses - 1):
+        steps += ["sleep", "0.05", "keyup", "--delay", "0", "Return", "keydown", "--delay", "0", "Return"]
+    quiz.display.run("xdotool", *steps, "sleep", "0.05", "keyup", "Return")
+
+
+def hold_enter(quiz, seconds=1.5):
+    """Enter held down: X repeats it every few hundredths of a second after the first 0.66 s."""
+    quiz.display.run("xdotool", "keydown", "Return")
+    time.sleep(seconds)
+    quiz.display.run("xdotool", "keyup", "Return")
 
 
 def to_page(quiz, page):
@@ -122,16 +137,18 @@ def check_end_frame(quiz, check, wm, minimise_stays):
 def run(display, program, check):
     d = display
 
-    # The wheel over the tab row leaves the page in front as it is.
+    # The wheel over the tab row leaves the page in front as it is: Ctrl+Tab after it, from the
+    # tab row, then brings the next page, or the previous one with Shift.
     quiz = Quiz(d, program)
     x, y, w, h = extents(quiz.tab_row)
     d.run("xdotool", "mousemove", "--sync", str(x + w // 3), str(y + h // 2), "click", "--repeat", "3", "--delay", "80", "5")
-    settled(quiz)
-    check(quiz.front() == 1, f"the wheel turned down over the tab row leaves page 1 in front: page {quiz.front()}")
-    to_page(quiz, 2)
+    d.key("ctrl+Tab")
+    wait_for(lambda: quiz.front() == 2, 15)
+    check(quiz.front() == 2, f"the wheel turned down over the tab row leaves page 1 in front: Ctrl+Tab after it brings page {quiz.front()}")
     d.run("xdotool", "mousemove", "--sync", str(x + w // 3), str(y + h // 2), "click", "--repeat", "3", "--delay", "80", "4")
-    settled(quiz)
-    check(quiz.front() == 2, f"the wheel turned up over the tab row leaves page 2 in front: page {quiz.front()}")
+    d.key("ctrl+shift+Tab")
+    wait_for(lambda: quiz.front() == 1, 15)
+    check(quiz.front() == 1, f"the wheel turned up over the tab row leaves page 2 in front: Ctrl+Shift+Tab after it brings page {quiz.front()}")
 
     # The tab row scrolls by whole tabs: by the arrow keys from the tab row, seven times Right
     # from page 1 and on to the last page, by its arrows and by clicks on its tabs.
@@ -176,30 +193,62 @@ def run(display, program, check):
     check(edge == expected, f"Edit1's sunken edge, outer and inner line on each side: {edge}")
 
     # A double click on page 2's confirm button confirms page 2 only; page 3's button, which
-    # comes to the same place, is pressed by a later single click.
-    d.run("xdotool", "mousemove", "--sync", *map(str, centre_of(quiz.confirm[1])), "click", "--repeat", "2", "--delay", "120", "1")
+    # comes to the same place, is pressed by a later single click. Should the machine be so busy
+    # that the two clicks reach X further apart than a double click, they are two clicks.
+    started = time.monotonic()
+    d.run("xdotool", "mousemove", "--sync", *map(str, centre_of(quiz.confirm[1])), "click", "--repeat", "2", "--delay", "40", "1")
+    double = time.monotonic() - started < 0.3
     wait_for(lambda: locked(quiz, 2), 15)
-    settled(quiz)
-    check(locked(quiz, 2) and not locked(quiz, 3) and quiz.front() == 3,
-          f"a double click confirms page 2 and leaves page 3 open in front: page 2 locked {locked(quiz, 2)}, "
-          f"page 3 locked {locked(quiz, 3)}, page {quiz.front()} in front")
     pump(0.6)  # past the double-click time
     d.click_node(quiz.confirm[2])
-    wait_for(lambda: locked(quiz, 3), 15)
-    check(locked(quiz, 3) and quiz.front() == 4, f"then a single click confirms page 3: page {quiz.front()} in front")
-
-    # Enter held down for a second and a half confirms the page in front, and no further page.
-    d.run("xdotool", "keydown", "Return")
-    time.sleep(1.5)
-    d.run("xdotool", "keyup", "Return")
-    wait_for(lambda: locked(quiz, 4), 15)
-    settled(quiz)
-    check(locked(quiz, 4) and not locked(quiz, 5) and quiz.front() == 5,
-          f"Enter held down confirms page 4 only: pages locked {[p for p in quiz.key.pages if locked(quiz, p)]}, "
+    expected = [2, 3] if double else [2, 3, 4]
+    wait_for(lambda: locked_pages(quiz) == expected, 15)
+    check(locked_pages(quiz) == expected and quiz.front() == expected[-1] + 1,
+          f"a double click confirms page 2 and leaves page 3 to a later single click"
+          f"{'' if double else ' (the clicks took over 0.3 s: two clicks)'}: pages locked {locked_pages(quiz)}, "
           f"page {quiz.front()} in front")
+
+    # Enter held down for a second and a half confirms the page in front, and no further page:
+    # a separate Enter after it confirms the next one.
+    page = quiz.front()
+    hold_enter(quiz)
+    wait_for(lambda: locked(quiz, page), 15)
     d.key("Return")
-    wait_for(lambda: locked(quiz, 5), 15)
-    check(locked(quiz, 5) and quiz.front() == 6, f"a separate Enter then confirms page 5: page {quiz.front()} in front")
+    wait_for(lambda: locked(quiz, page + 1), 15)
+    check(locked_pages(quiz) == expected + [page, page + 1] and quiz.front() == page + 2,
+          f"Enter held down confirms page {page} only and a separate Enter then page {page + 1}: "
+          f"pages locked {locked_pages(quiz)}, page {quiz.front()} in front")
+    quiz.close()
+
+    # Ten separate Enter presses, each let go at the moment of the next, confirm the ten pages.
+    quiz = Quiz(d, program)
+    enter_presses(quiz, quiz.key.page_count)
+    message = wait_for(quiz.dialog, 15)
+    check(message is not None and locked_pages(quiz) == list(quiz.key.pages),
+          f"ten Enter presses, each let go at the moment of the next, confirm the ten pages and bring "
+          f"the end message: pages locked {locked_pages(quiz)}")
+    quiz.close()
+
+    # Enter held on page 10 confirms it, and its repeats leave the end message up: a space bar
+    # held down after them sinks the message's button (so every repeat has been read by then),
+    # and the message is still there; a new Enter press then closes it.
+    quiz = Quiz(d, program)
+    last = quiz.key.page_count
+    d.key(*["Return"] * (last - 1))
+    wait_for(lambda: quiz.front() == last, 15)
+    hold_enter(quiz)
+    message = wait_for(quiz.dialog, 15)
+    if check(message is not None and locked(quiz, last), "Enter held on page 10 confirms it and brings the end message"):
+        button = wait_for(lambda: Quiz.all(message, pyatspi.ROLE_PUSH_BUTTON), 15)[0]
+        d.run("xdotool", "keydown", "space")
+        sunk = wait_for(lambda: has_state(button, pyatspi.STATE_PRESSED), 15)
+        check(sunk and quiz.dialog() is not None,
+              f"the held Enter's repeats leave the end message up: its button sunk by the space bar {bool(sunk)}, "
+              f"the message up {quiz.dialog() is not None}")
+        d.key("Return")
+        closed = wait_for(lambda: quiz.dialog() is None, 15)
+        d.run("xdotool", "keyup", "space")
+        check(closed, "a new Enter press then closes the end message")
     quiz.close()
 
     # Quick Enter presses from the start, one per page, end the quiz; the end message's frame is fixed.

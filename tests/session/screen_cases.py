@@ -75,8 +75,8 @@ def run(display, program, check):
 
     # The confirm glyph: 4 pixels, then the caption; the pair centred in the button.
     go(quiz, 1)
-    pump(0.2)
     button = extents(quiz.confirm[0])
+    wait_for(lambda: all(confirm_glyph_spacing(d.screenshot(), button)), 15)  # painted
     green, dark = confirm_glyph_spacing(d.screenshot(), button)
     if check(green and dark, f"the confirm button shows a green tick and a dark caption: {len(green)}, {len(dark)} columns"):
         text_start = min(x for x in dark if x > max(green))
@@ -109,10 +109,10 @@ def run(display, program, check):
     d.click_node(quiz.confirm[9])
     dialog = wait_for(quiz.dialog, 10)
     check(dialog is not None, "the end message opens")
-    pump(0.5)
-    check(has_state(rules, pyatspi.STATE_SHOWING), "after the end the scoring rules are showing")
+    check(wait_for(lambda: has_state(rules, pyatspi.STATE_SHOWING), 15) is not None,
+          "after the end the scoring rules are showing")
     x, y, w, h, _ = d.geometry(quiz.window)
-    check(count(d.screenshot(), (x + 40, y + 16, 757, 200), ACTIVE_CAPTION) > 757 * 100,
+    check(wait_for(lambda: count(d.screenshot(), (x + 40, y + 16, 757, 200), ACTIVE_CAPTION) > 757 * 100, 15),
           "after the end the rules' colour fills their place")
     ids = [i for i in d.output("xdotool", "search", "--onlyvisible", "--pid", str(quiz.process.pid)).split()]
     boxes = [int(i) for i in ids if int(i) != quiz.window]

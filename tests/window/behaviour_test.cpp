@@ -2,11 +2,6 @@
 // typing, moving the focus and between pages, Enter, and the window's scrolling.
 #include "quizwindow.h"
 
-#include <qpa/qwindowsysteminterface.h>
-
-// (press or release, milliseconds by the window system's clock)
-using KeyTimes = QList<QPair<bool, int>>;
-
 #include "applicationtitle.h"
 #include "classiclabel.h"
 #include "radiogroup.h"
@@ -258,47 +253,6 @@ private slots:
         QCOMPARE(pressed.count(), 0);
         pressKey(Qt::Key(key), modifiers);
         QCOMPARE(pressed.count(), 1);
-    }
-
-    // Enter as the window system sends it, with its clock: X repeats a held key as a release
-    // and a press at one moment, which Qt does not always mark as repeated. Each row is a list of
-    // (press or release, milliseconds) and how many pages it confirms from the start.
-    void heldEnterConfirmsOnePage_data()
-    {
-        QTest::addColumn<KeyTimes>("events");
-        QTest::addColumn<int>("confirmed");
-        const bool press = true, release = false;
-        QTest::newRow("one press") << KeyTimes{{press, 1000}, {release, 1080}} << 1;
-        QTest::newRow("held, repeats unmarked")
-            << KeyTimes{{press, 1000}, {release, 1660}, {press, 1660}, {release, 1700},
-                                       {press, 1700}, {release, 1740}, {press, 1740}, {release, 1790}} << 1;
-        QTest::newRow("three separate presses")
-            << KeyTimes{{press, 1000}, {release, 1030}, {press, 1060}, {release, 1090},
-                                       {press, 1120}, {release, 1150}} << 3;
-        QTest::newRow("separate presses, each within one moment")
-            << KeyTimes{{press, 1000}, {release, 1000}, {press, 1000}, {release, 1000}} << 2;
-        QTest::newRow("held, then pressed again")
-            << KeyTimes{{press, 1000}, {release, 1660}, {press, 1660}, {release, 1700},
-                                       {press, 1900}, {release, 1950}} << 2;
-    }
-
-    void heldEnterConfirmsOnePage()
-    {
-        QFETCH(KeyTimes, events);
-        QFETCH(int, confirmed);
-        window->form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window->form));
-        window->pages()->setFocus();
-        QWindow *target = window->form.windowHandle();
-        for (const auto &[down, ms] : events) {
-            QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(target, ulong(ms), down ? QEvent::KeyPress : QEvent::KeyRelease,
-                                                   Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-            QCoreApplication::processEvents();
-        }
-        int locked = 0;
-        for (int page = 1; page <= 10; ++page)
-            locked += window->sheet(page)->isEnabled() ? 0 : 1;
-        QCOMPARE(locked, confirmed);
     }
 
     void enterFromARadioOption()

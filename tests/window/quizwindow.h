@@ -44,6 +44,46 @@ inline void typeText(QWidget *widget, const QString &text)
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
 }
 
+// A key event as the window system gives it to a window, at a time the test chooses, and what it
+// sets off: what the input guard makes of it never depends on how fast the test runs.
+inline void sendKey(QWindow *window, QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers,
+                    const QString &text, quint64 time, bool autoRepeat = false)
+{
+    if (type == QEvent::KeyPress &&
+        qt_sendShortcutOverrideEvent(window, ulong(time), key, modifiers, text, autoRepeat))
+        return;
+    QKeyEvent event(type, key, modifiers, text, autoRepeat);
+    event.setTimestamp(time);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    qApp->notify(window, &event);
+    QCoreApplication::processEvents();
+}
+
+// A key pressed and let go, with its modifiers around it as QTest::keyClick sends them; `time`
+// moves on by a millisecond for each event.
+inline void clickKey(QWindow *window, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString &text,
+                     quint64 &time)
+{
+    static const std::pair<Qt::KeyboardModifier, Qt::Key> modifierKeys[] = {
+        {Qt::ShiftModifier, Qt::Key_Shift}, {Qt::ControlModifier, Qt::Key_Control},
+        {Qt::AltModifier, Qt::Key_Alt}, {Qt::MetaModifier, Qt::Key_Meta}};
+    Qt::KeyboardModifiers down;
+    for (const auto &[modifier, modifierKey] : modifierKeys) {
+        if (modifiers & modifier) {
+            sendKey(window, QEvent::KeyPress, modifierKey, down, QString(), ++time);
+            down |= modifier;
+        }
+    }
+    QPointer<QWindow> alive(window);
+    sendKey(window, QEvent::KeyPress, key, modifiers, text, ++time);
+    if (alive)
+        sendKey(window, QEvent::KeyRelease, key, modifiers, text, ++time);
+    for (auto it = std::rbegin(modifierKeys); it != std::rend(modifierKeys) && alive; ++it) {
+        if (modifiers & it->first)
+            sendKey(window, QEvent::KeyRelease, it->second, down, QString(), ++time);
+    }
+}
+
 inline void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
