@@ -47,6 +47,8 @@ tree_make() {
         tar -C "$1" -xf "$3" || return 1
     fi
     cp /etc/resolv.conf "$1/etc/resolv.conf"
+    # A tree lives for one check: dpkg need not wait for each file to reach the disk.
+    echo force-unsafe-io >"$1/etc/dpkg/dpkg.cfg.d/unsafe-io"
     tree_bind "$1" /proc && tree_bind "$1" /dev && tree_bind "$1" /sys
 }
 

@@ -1,7 +1,7 @@
 #!/bin/sh
 # The quiz on an ARM board: in a Debian 12 amd64 made by debootstrap, with arm64 added as a
 # foreign architecture, cross-builds the Debian package for arm64 with dpkg-buildpackage and the
-# test suite with tests/platforms/aarch64-linux-gnu.cmake, then runs the offscreen suite under
+# test suite on the package's objects, then runs the offscreen suite under
 # qemu-aarch64-static (called directly: there is no binfmt handler here) and renders every page
 # and picture, which must match this machine's render pixel for pixel. The package is installed
 # with apt beside the arm64 libraries and its program started offscreen under the emulator.
@@ -79,22 +79,33 @@ fi
 check_package "$root" arm64 "2 1 183 0" arm64
 took "dpkg-buildpackage -a arm64"
 
+# The suite on the package's own objects: the same cross configuration with the tests added and
+# the emulator named, so that only the tests are compiled and what they test is what the package
+# holds. (tests/platforms/aarch64-linux-gnu.cmake does the same for a build of its own.)
+objects=/src/$(ls "$root/src" | grep -m1 '^obj-')
 tree_build "$root" "$scratch/log/suite-build.log" "the suite does not cross-build for arm64" \
-    sh -c "cmake -S /src -B /build -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-            --toolchain /src/tests/platforms/aarch64-linux-gnu.cmake && cmake --build /build --parallel $jobs"
+    sh -c "cmake -S /src -B $objects -DQUIZ_TESTS=ON '-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/qemu-aarch64-static;-L;/' \
+            && cmake --build $objects --parallel $jobs"
+# The toolchain file the README gives for a cross build of one's own finds the same compilers,
+# Qt, GoogleTest and emulator.
+tree_build "$root" "$scratch/log/toolchain.log" "tests/platforms/aarch64-linux-gnu.cmake does not configure" \
+    cmake -S /src -B /toolchain --toolchain /src/tests/platforms/aarch64-linux-gnu.cmake
+grep -q 'CMAKE_CROSSCOMPILING_EMULATOR' "$root/toolchain/CMakeCache.txt" 2>/dev/null \
+    || grep -q 'qemu-aarch64-static' "$root/toolchain/tests/CTestTestfile.cmake" \
+    || fail "the toolchain file does not run the tests under qemu-aarch64-static"
 took "cross-building the suite"
 # CMake puts the emulator before each test program. The package and real-session checks build
 # and drive things of their own, and the checks that hand a program to valgrind, strace or a
 # compositor skip here, where those are not installed; so do the parts that need a child process
 # (tests/emulator.h).
-tree_run "$root" QT_QPA_PLATFORM=offscreen ctest --test-dir /build --output-on-failure --parallel "$jobs" \
+tree_run "$root" QT_QPA_PLATFORM=offscreen ctest --test-dir $objects --output-on-failure --parallel "$jobs" \
     --label-exclude 'package|session|system|fuzz' >"$scratch/log/suite.log" 2>&1 \
     || { grep -A30 -- 'Failed\|\*\*\*' "$scratch/log/suite.log" | tail -n 60; fail "the offscreen suite on arm64"; }
 sed -n '/tests passed/,$p' "$scratch/log/suite.log"
 took "the offscreen suite under qemu"
 
 tree_run "$root" QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=/tmp qemu-aarch64-static -L / \
-    /build/tests/platforms/platform_render /renders >"$scratch/log/render.log" 2>&1 \
+    $objects/tests/platforms/platform_render /renders >"$scratch/log/render.log" 2>&1 \
     || { cat "$scratch/log/render.log"; fail "rendering on arm64"; }
 QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$scratch "$render" "$scratch/renders/amd64" >>"$scratch/log/render.log" 2>&1 \
     || { cat "$scratch/log/render.log"; fail "rendering on this machine"; }

@@ -1,9 +1,12 @@
 #!/bin/sh
 # The quiz on a 32-bit PC, as a packager and a school would have it: in a Debian 12 i386 made by
 # debootstrap (i386 programs run natively here), builds the Debian package with dpkg-buildpackage,
-# builds and runs the offscreen test suite and renders every page and picture, which must match
-# this machine's 64-bit render pixel for pixel; then installs the package with apt into a fresh
-# i386 tree and, on an X server there, starts it and plays the flow test's full-marks attempt.
+# then the offscreen test suite on the very objects the package was built from, runs it and
+# renders every page and picture, which must match this machine's 64-bit render pixel for pixel;
+# runs the picture readers' and the answer key's tests once more with AddressSanitizer and
+# UndefinedBehaviorSanitizer (every layer with QUIZ_I386_SANITIZE=all); then installs the package
+# with apt into a fresh i386 tree and, on an X server there, starts it and plays the flow test's
+# full-marks attempt.
 # Usage: i386_test.sh SOURCE_DIR SCRATCH_DIR BASE_DIR RENDER, where BASE_DIR keeps the base trees
 # between runs and RENDER is this build's platform_render. Needs root; the mirror is the one this
 # machine's apt uses. Each step's time is printed.
@@ -87,35 +90,47 @@ fi
 check_package "$build" i386 "1 1 3 0" "32-bit x86"
 took "dpkg-buildpackage"
 
+# The suite on the package's own objects: the same configuration with the tests added, so that
+# only the tests are compiled and what they test is what the package holds.
+objects=/src/$(ls "$build/src" | grep -m1 '^obj-')
 tree_build "$build" "$scratch/log/suite-build.log" "the suite does not build for i386" \
-    sh -c "cmake -S /src -B /build -DCMAKE_BUILD_TYPE=RelWithDebInfo && cmake --build /build --parallel $jobs"
+    sh -c "cmake -S /src -B $objects -DQUIZ_TESTS=ON && cmake --build $objects --parallel $jobs"
 took "building the suite"
 # The package and real-session checks build and drive things of their own; offscreen, the rest.
-tree_run "$build" QT_QPA_PLATFORM=offscreen ctest --test-dir /build --output-on-failure --parallel "$jobs" \
+tree_run "$build" QT_QPA_PLATFORM=offscreen ctest --test-dir $objects --output-on-failure --parallel "$jobs" \
     --label-exclude 'package|session|system|fuzz' >"$scratch/log/suite.log" 2>&1 \
     || { grep -A30 -- '--output-on-failure\|Failed\|\*\*\*' "$scratch/log/suite.log" | tail -n 60; fail "the offscreen suite on i386"; }
 sed -n '/tests passed/,/^$/p' "$scratch/log/suite.log"
 took "the offscreen suite"
 
 # Once more with AddressSanitizer and UndefinedBehaviorSanitizer, which see what a 32-bit size or
-# pointer does to the arithmetic.
+# pointer does to the arithmetic: in the picture readers, where sizes come from the files, and in
+# the answer key. The other layers do no arithmetic on sizes from outside, and tools/test's
+# sanitizer pass runs them on this machine; QUIZ_I386_SANITIZE=all (tools/test --full) runs them
+# here too.
+layers='formats|logic'
+targets=$(cd "$source/tests/formats" && ls ./*_test.cpp | sed 's|^./||; s|[.]cpp$||' | tr '\n' ' ')logic_tests
+if [ "${QUIZ_I386_SANITIZE:-}" = all ]; then
+    layers='.' targets=all
+fi
 tree_build "$build" "$scratch/log/asan-build.log" "the suite does not build for i386 with the sanitizers" \
-    sh -c "cmake -S /src -B /asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIZ_SANITIZE=ON && cmake --build /asan --parallel $jobs"
+    sh -c "cmake -S /src -B /asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIZ_SANITIZE=ON \
+            '-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG' && cmake --build /asan --parallel $jobs --target $targets"
 took "building the suite with the sanitizers"
 tree_run "$build" QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir /asan --output-on-failure \
-    --parallel "$jobs" --label-exclude 'package|session|system|fuzz' >"$scratch/log/asan.log" 2>&1 \
+    --parallel "$jobs" --label-regex "$layers" --label-exclude 'package|session|system|fuzz' >"$scratch/log/asan.log" 2>&1 \
     || { grep -A30 -- 'Failed\|\*\*\*' "$scratch/log/asan.log" | tail -n 80; fail "the offscreen suite on i386 with the sanitizers"; }
 sed -n '/tests passed/,/^$/p' "$scratch/log/asan.log"
 took "the offscreen suite with the sanitizers"
 
-tree_run "$build" QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=/tmp /build/tests/platforms/platform_render /renders \
+tree_run "$build" QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=/tmp $objects/tests/platforms/platform_render /renders \
     >"$scratch/log/render.log" 2>&1 || { cat "$scratch/log/render.log"; fail "rendering on i386"; }
 QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$scratch "$render" "$scratch/renders/amd64" >>"$scratch/log/render.log" 2>&1 \
     || { cat "$scratch/log/render.log"; fail "rendering on this machine"; }
 mv "$build/renders" "$scratch/renders/i386" || exit 1
 "$render" --compare "$scratch/renders/amd64" "$scratch/renders/i386" \
     || fail "the i386 build draws otherwise than this machine's (renders in $scratch/renders)"
-cp "$build/build/tests/window/flow_test" "$scratch/flow_test" || exit 1
+cp "$build$objects/tests/window/flow_test" "$scratch/flow_test" || exit 1
 tree_remove "$build"
 took "rendering and comparing"
 
