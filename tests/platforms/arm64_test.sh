@@ -90,8 +90,7 @@ tree_build "$root" "$scratch/log/suite-build.log" "the suite does not cross-buil
 # Qt, GoogleTest and emulator.
 tree_build "$root" "$scratch/log/toolchain.log" "tests/platforms/aarch64-linux-gnu.cmake does not configure" \
     cmake -S /src -B /toolchain --toolchain /src/tests/platforms/aarch64-linux-gnu.cmake
-grep -q 'CMAKE_CROSSCOMPILING_EMULATOR' "$root/toolchain/CMakeCache.txt" 2>/dev/null \
-    || grep -q 'qemu-aarch64-static' "$root/toolchain/tests/CTestTestfile.cmake" \
+grep -q qemu-aarch64-static "$root/toolchain/tests/window/CTestTestfile.cmake" \
     || fail "the toolchain file does not run the tests under qemu-aarch64-static"
 took "cross-building the suite"
 # CMake puts the emulator before each test program. The package and real-session checks build
