@@ -11,54 +11,28 @@
 set -u
 source=$1 scratch=$2 bases=$3 render=$4
 here=$(dirname "$(realpath "$0")")
+. "$here/../desktop/checks.sh"
 . "$here/../desktop/debian_tree.sh"
 . "$here/package_checks.sh"
 name=testirovanie1
 jobs=$(nproc)
-
-skip() { echo "SKIP: $*"; exit 77; }
-[ "$(id -u)" -eq 0 ] || skip "building in a Debian tree needs root"
-for tool in debootstrap chroot mount timeout qemu-aarch64-static; do
-    command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed (tools/setup --tests)"
-done
-mirror=$(debian_mirror)
-[ -n "$mirror" ] || skip "no Debian mirror in this machine's apt sources"
-
-failed=0
-fail() { echo "FAIL $*"; failed=1; }
-started=$(date +%s) step=$started
-took() { now=$(date +%s); echo "-- $1: $((now - step)) s"; step=$now; }
+tree_needs timeout qemu-aarch64-static
 
 root=$scratch/cross
 trap 'tree_remove "$root"' EXIT
-mkdir -p "$scratch/archives" && tree_remove "$root" || exit 1
+tree_remove "$root" || exit 1
 rm -rf "$scratch/renders" "$scratch/log" && mkdir -p "$scratch/log" || exit 1
 
-tree_make "$root" amd64 "$bases/bookworm-minbase.tar" "$mirror"
-case $? in
-    0) ;;
-    2) skip "debootstrap could not make a Debian 12 tree here" ;;
-    *) skip "cannot make or mount a Debian tree here" ;;
-esac
 # The packages apt fetches are kept in the scratch folder for later runs.
-tree_bind "$root" "$scratch/archives" /var/cache/apt/archives || exit 1
-rm -f "$root/etc/apt/apt.conf.d/docker-clean"
+tree_new "$root" amd64 "$bases/bookworm-minbase.tar" "$scratch/archives"
 tree_run "$root" dpkg --add-architecture arm64 || exit 1
-tree_run "$root" apt-get update -qq >"$scratch/log/apt-update.log" 2>&1 \
-    || { tail "$scratch/log/apt-update.log"; skip "apt cannot reach $mirror"; }
+tree_update "$root" "$scratch/log/apt-update.log"
 # The emulator is a static program: this machine's own runs in the tree as it is.
 cp "$(command -v qemu-aarch64-static)" "$root/usr/bin/" || exit 1
 took "an amd64 tree with arm64 added"
 
-apt_get() {
-    tree_run "$root" apt-get -y -q --no-install-recommends "$@" >>"$scratch/log/apt.log" 2>&1 && return 0
-    tail -n 30 "$scratch/log/apt.log"
-    echo "FAIL apt-get $*"
-    exit 1
-}
-mkdir -p "$root/src" && tar -C "$source" --exclude=./.git --exclude='./build*' --exclude='./obj-*' \
-    --exclude=./debian/.debhelper --exclude="./debian/$name" --exclude="./debian/$name-dbgsym" -cf - . \
-    | tar -C "$root/src" -xf - || exit 1
+apt_get() { tree_apt "$root" "$scratch/log/apt.log" "$@"; }
+copy_source "$source" "$root/src" || exit 1
 # What debian/control asks for, for arm64; Qt's CMake files for this machine's moc, uic and rcc;
 # and what the suite needs beyond the package: GoogleTest, the fonts and Qt's Russian strings the
 # window is tested with, and Python for the checks written in it.

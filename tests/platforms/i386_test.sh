@@ -13,24 +13,13 @@
 set -u
 source=$1 scratch=$2 bases=$3 render=$4
 here=$(dirname "$(realpath "$0")")
+. "$here/../desktop/checks.sh"
 . "$here/../desktop/debian_tree.sh"
 . "$here/../desktop/screen.sh"
 . "$here/package_checks.sh"
 name=testirovanie1
 jobs=$(nproc)
-
-skip() { echo "SKIP: $*"; exit 77; }
-[ "$(id -u)" -eq 0 ] || skip "building in a Debian tree needs root"
-for tool in debootstrap chroot mount Xvfb xdotool import convert timeout; do
-    command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed (tools/setup --tests)"
-done
-mirror=$(debian_mirror)
-[ -n "$mirror" ] || skip "no Debian mirror in this machine's apt sources"
-
-failed=0
-fail() { echo "FAIL $*"; failed=1; }
-started=$(date +%s) step=$started
-took() { now=$(date +%s); echo "-- $1: $((now - step)) s"; step=$now; }
+tree_needs Xvfb xdotool import convert timeout
 
 build=$scratch/build fresh=$scratch/fresh
 cleanup() {
@@ -39,44 +28,23 @@ cleanup() {
     tree_remove "$fresh"
 }
 trap cleanup EXIT
-mkdir -p "$scratch/archives" && tree_remove "$build" && tree_remove "$fresh" || exit 1
+tree_remove "$build" && tree_remove "$fresh" || exit 1
 rm -rf "$scratch/renders" "$scratch/log" && mkdir -p "$scratch/log" || exit 1
 
 # new_tree ROOT: a minbase tree whose apt keeps the packages it fetches in the scratch folder, so
 # the second tree and later runs fetch none of them again.
 new_tree() {
-    tree_make "$1" i386 "$bases/bookworm-i386-minbase.tar" "$mirror"
-    case $? in
-        0) ;;
-        2) skip "debootstrap could not make a Debian 12 i386 tree here" ;;
-        *) skip "cannot make or mount a Debian tree here" ;;
-    esac
-    tree_bind "$1" "$scratch/archives" /var/cache/apt/archives || exit 1
-    rm -f "$1/etc/apt/apt.conf.d/docker-clean" # a base made elsewhere may throw its packages away
-    tree_run "$1" apt-get update -qq >"$scratch/log/apt-update.log" 2>&1 \
-        || { tail "$scratch/log/apt-update.log"; skip "apt cannot reach $mirror"; }
+    tree_new "$1" i386 "$bases/bookworm-i386-minbase.tar" "$scratch/archives"
+    tree_update "$1" "$scratch/log/apt-update.log"
 }
-# apt_get ROOT LOG ARGS...: an apt-get that stops the check when it fails.
-apt_get() {
-    tree=$1 log=$2
-    shift 2
-    tree_run "$tree" apt-get -y -q --no-install-recommends "$@" >>"$log" 2>&1 && return 0
-    tail -n 30 "$log"
-    echo "FAIL apt-get $*"
-    exit 1
-}
-
 new_tree "$build"
 took "an i386 tree"
-# The tree as committed or being edited, without anything built in it.
-mkdir -p "$build/src" && tar -C "$source" --exclude=./.git --exclude='./build*' --exclude='./obj-*' \
-    --exclude=./debian/.debhelper --exclude="./debian/$name" --exclude="./debian/$name-dbgsym" -cf - . \
-    | tar -C "$build/src" -xf - || exit 1
+copy_source "$source" "$build/src" || exit 1
 # What debian/control asks for, and what the suite needs beyond it: GoogleTest, the fonts and Qt's
 # Russian strings the window is tested with, and Python for the checks written in it.
-apt_get "$build" "$scratch/log/apt.log" install build-essential
-apt_get "$build" "$scratch/log/apt.log" build-dep ./src
-apt_get "$build" "$scratch/log/apt.log" install libgtest-dev python3 fonts-liberation2 fonts-dejavu-core \
+tree_apt "$build" "$scratch/log/apt.log" install build-essential
+tree_apt "$build" "$scratch/log/apt.log" build-dep ./src
+tree_apt "$build" "$scratch/log/apt.log" install libgtest-dev python3 fonts-liberation2 fonts-dejavu-core \
     fontconfig qt6-translations-l10n
 took "the build's packages"
 
@@ -137,18 +105,13 @@ took "rendering and comparing"
 # As a school would have it: the package from apt, into a fresh i386 system.
 new_tree "$fresh"
 cp "$deb" "$fresh/tmp/"
-apt_get "$fresh" "$scratch/log/install.log" install --install-recommends "/tmp/$(basename "$deb")"
+tree_apt "$fresh" "$scratch/log/install.log" install --install-recommends "/tmp/$(basename "$deb")"
 # The attempt below is the flow test's, which needs Qt's test library besides.
-apt_get "$fresh" "$scratch/log/install.log" install libqt6test6
+tree_apt "$fresh" "$scratch/log/install.log" install libqt6test6
 tree_run "$fresh" sh -c "command -v $name" | grep -qx "/usr/bin/$name" || fail "$name is not on PATH"
 took "installing with apt"
 
-# Xvfb picks a free display number itself and writes it out once it is ready.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" >"$scratch/log/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 300); do [ -s "$scratch/display" ] && break; sleep 0.1; done
-display=:$(cat "$scratch/display")
-[ "$display" != : ] || { cat "$scratch/log/xvfb.log"; echo "FAIL Xvfb did not start"; exit 1; }
+xvfb_start "$scratch/log"
 tree_bind "$fresh" /tmp/.X11-unix || exit 1
 mkdir -p "$fresh/tmp/x11" && chmod 700 "$fresh/tmp/x11"
 in_x() { tree_run "$fresh" DISPLAY="$display" XDG_RUNTIME_DIR=/tmp/x11 "$@"; }
