@@ -76,14 +76,15 @@ took "the offscreen suite"
 # the answer key. The other layers do no arithmetic on sizes from outside, and tools/test's
 # sanitizer pass runs them on this machine; QUIZ_I386_SANITIZE=all (tools/test --full) runs them
 # here too.
+# Each layer's folder of the build makes its tests, side by side.
 layers='formats|logic'
-targets=$(cd "$source/tests/formats" && ls ./*_test.cpp | sed 's|^./||; s|[.]cpp$||' | tr '\n' ' ')logic_tests
+make="make -C /asan/tests/formats -j$jobs && make -C /asan/tests/logic -j$jobs"
 if [ "${QUIZ_I386_SANITIZE:-}" = all ]; then
-    layers='.' targets=all
+    layers='.' make="cmake --build /asan --parallel $jobs"
 fi
 tree_build "$build" "$scratch/log/asan-build.log" "the suite does not build for i386 with the sanitizers" \
     sh -c "cmake -S /src -B /asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIZ_SANITIZE=ON \
-            '-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG' && cmake --build /asan --parallel $jobs --target $targets"
+            '-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG' && $make"
 took "building the suite with the sanitizers"
 tree_run "$build" QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir /asan --output-on-failure \
     --parallel "$jobs" --label-regex "$layers" --label-exclude 'package|session|system|fuzz' >"$scratch/log/asan.log" 2>&1 \
