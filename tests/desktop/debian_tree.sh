@@ -47,6 +47,8 @@ tree_make() {
         tar -C "$1" -xf "$3" || return 1
     fi
     cp /etc/resolv.conf "$1/etc/resolv.conf"
+    # A tree lives for one check: dpkg need not wait for each file to reach the disk.
+    echo force-unsafe-io >"$1/etc/dpkg/dpkg.cfg.d/unsafe-io"
     tree_bind "$1" /proc && tree_bind "$1" /dev && tree_bind "$1" /sys
 }
 
@@ -56,4 +58,45 @@ tree_run() {
     tree=$1
     shift
     chroot "$tree" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive "$@"
+}
+
+# tree_needs TOOL...: skips the check unless it runs as root with debootstrap, chroot, mount and
+# every TOOL installed, and this machine's apt names a Debian mirror, which it sets as $mirror.
+tree_needs() {
+    [ "$(id -u)" -eq 0 ] || skip "a Debian tree needs root"
+    for tool in debootstrap chroot mount "$@"; do
+        command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed (tools/setup --tests)"
+    done
+    mirror=$(debian_mirror)
+    [ -n "$mirror" ] || skip "no Debian mirror in this machine's apt sources"
+}
+
+# tree_new ROOT ARCH BASE [ARCHIVES]: tree_make from $mirror, or the check skipped where no tree
+# can be made here; with ARCHIVES, apt keeps the packages it fetches there, for the next tree
+# and the next run.
+tree_new() {
+    tree_make "$1" "$2" "$3" "$mirror"
+    case $? in
+        0) ;;
+        2) skip "debootstrap could not make a Debian 12 $2 tree here" ;;
+        *) skip "cannot make or mount a Debian tree here" ;;
+    esac
+    [ -n "${4:-}" ] || return 0
+    mkdir -p "$4" && tree_bind "$1" "$4" /var/cache/apt/archives || exit 1
+    rm -f "$1/etc/apt/apt.conf.d/docker-clean" # a base made elsewhere may throw its packages away
+}
+
+# tree_update ROOT LOG: apt's lists in the tree, or the check skipped when the mirror is out of reach.
+tree_update() {
+    tree_run "$1" apt-get update -qq >"$2" 2>&1 || { tail "$2"; skip "apt cannot reach $mirror"; }
+}
+
+# tree_apt ROOT LOG ARGS...: an apt-get in the tree that ends the check when it fails.
+tree_apt() {
+    tree=$1 log=$2
+    shift 2
+    tree_run "$tree" apt-get -y -q --no-install-recommends "$@" >>"$log" 2>&1 && return 0
+    tail -n 30 "$log"
+    echo "FAIL apt-get $*"
+    exit 1
 }

@@ -8,20 +8,16 @@ source=$1 scratch=$2
 id=ru.shkola.testirovanie1
 name=testirovanie1
 
+. "$(dirname "$(realpath "$0")")/checks.sh"
 for tool in dpkg-buildpackage dh dpkg-deb lintian hardening-check man timeout; do
-    command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed (tools/setup --tests)"; exit 77; }
+    command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed (tools/setup --tests)"
 done
-
-failed=0
-fail() { echo "FAIL $*"; failed=1; }
 
 rm -rf "$scratch" && mkdir -p "$scratch/src" "$scratch/root" || exit 1
 # The program's runtime folder, short wherever SCRATCH_DIR is, as a desktop session gives it.
 run=$(mktemp -d /tmp/quiz-package.XXXXXX) || exit 1
 trap 'rm -rf "$run"' EXIT
-# The tree as committed or being edited, without anything built in it.
-tar -C "$source" --exclude=./.git --exclude='./build*' --exclude='./obj-*' --exclude=./debian/.debhelper \
-    --exclude="./debian/$name" --exclude="./debian/$name-dbgsym" -cf - . | tar -C "$scratch/src" -xf - || exit 1
+copy_source "$source" "$scratch/src" || exit 1
 if ! (cd "$scratch/src" && DEB_BUILD_OPTIONS="parallel=$(nproc)" dpkg-buildpackage -us -uc -b) \
         >"$scratch/build.log" 2>&1; then
     tail -n 40 "$scratch/build.log"

@@ -8,25 +8,17 @@
 set -u
 scratch=$2
 here=$(dirname "$(realpath "$0")")
+. "$here/checks.sh"
 . "$here/screen.sh"
 . "$here/debian_tree.sh"
 name=testirovanie1
 id=ru.shkola.testirovanie1
 
-skip() { echo "SKIP: $*"; exit 77; }
-[ "$(id -u)" -eq 0 ] || skip "installing into a Debian tree needs root"
-for tool in debootstrap chroot mount Xvfb xdotool xprop import convert timeout dbus-daemon; do
-    command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed (tools/setup --tests)"
-done
+tree_needs Xvfb xdotool xprop import convert timeout dbus-daemon
 /usr/bin/python3 -c "import pyatspi" 2>/dev/null || skip "no AT-SPI client (python3-pyatspi, tools/setup --tests)"
 deb=$(ls "$1"/${name}_*.deb 2>/dev/null | head -n 1)
 [ -n "$deb" ] || skip "no package in $1: desktop.package builds it, and it was skipped"
 
-mirror=$(debian_mirror)
-[ -n "$mirror" ] || skip "no Debian mirror in this machine's apt sources"
-
-failed=0
-fail() { echo "FAIL $*"; failed=1; }
 root=$scratch/root
 # Sockets and runtime folders live here rather than under SCRATCH_DIR, whose path may be too long
 # for a socket's; the tree sees this folder at the same path.
@@ -39,12 +31,7 @@ trap cleanup EXIT
 
 mkdir -p "$scratch" && tree_remove "$root" || exit 1
 # A base tree once made is kept beside the scratch folder, so later runs need no download for it.
-tree_make "$root" amd64 "$scratch/../bookworm-minbase.tar" "$mirror"
-case $? in
-    0) ;;
-    2) skip "debootstrap could not make a Debian 12 tree here" ;;
-    *) skip "cannot make or mount a Debian tree here" ;;
-esac
+tree_new "$root" amd64 "$scratch/../bookworm-minbase.tar"
 in_root() { tree_run "$root" "$@"; }
 
 # Every file of the tree but the ones apt, dpkg and the caches rewrite on any install.
@@ -53,7 +40,7 @@ snapshot() {
         -o -path ./var/cache -o -path ./var/log -o -path ./var/lib/apt -o -path ./var/lib/dpkg \) -prune \
         -o -print | sort) >"$1"
 }
-in_root apt-get update -qq >"$scratch/apt.log" 2>&1 || { tail "$scratch/apt.log"; skip "apt cannot reach $mirror"; }
+tree_update "$root" "$scratch/apt.log"
 snapshot "$scratch/before"
 cp "$deb" "$root/tmp/"
 # The leanest install a packager or a user can make: whatever the program needs must be a dependency.
@@ -70,12 +57,7 @@ ls "$root"/usr/share/qt6/translations/qtbase_*.qm 2>/dev/null && fail "Qt's tran
 in_root sh -c "command -v $name" | grep -qx "/usr/bin/$name" || fail "$name is not on PATH"
 
 # On an X server: the screen is this machine's Xvfb, reached through its socket.
-# Xvfb picks a free display number itself and writes it out once it is ready.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 300); do [ -s "$scratch/display" ] && break; sleep 0.1; done
-display=:$(cat "$scratch/display")
-[ "$display" != : ] || { cat "$scratch/xvfb.log"; echo "FAIL Xvfb did not start"; exit 1; }
+xvfb_start "$scratch"
 tree_bind "$root" /tmp/.X11-unix
 mkdir -p "$root/tmp/x11" && chmod 700 "$root/tmp/x11"
 # chroot and env replace themselves with the program, so this is the program's own id.

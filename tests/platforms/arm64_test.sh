@@ -1,7 +1,7 @@
 #!/bin/sh
 # The quiz on an ARM board: in a Debian 12 amd64 made by debootstrap, with arm64 added as a
 # foreign architecture, cross-builds the Debian package for arm64 with dpkg-buildpackage and the
-# test suite with tests/platforms/aarch64-linux-gnu.cmake, then runs the offscreen suite under
+# test suite on the package's objects, then runs the offscreen suite under
 # qemu-aarch64-static (called directly: there is no binfmt handler here) and renders every page
 # and picture, which must match this machine's render pixel for pixel. The package is installed
 # with apt beside the arm64 libraries and its program started offscreen under the emulator.
@@ -11,58 +11,31 @@
 set -u
 source=$1 scratch=$2 bases=$3 render=$4
 here=$(dirname "$(realpath "$0")")
+. "$here/../desktop/checks.sh"
 . "$here/../desktop/debian_tree.sh"
 . "$here/package_checks.sh"
 name=testirovanie1
 jobs=$(nproc)
-
-skip() { echo "SKIP: $*"; exit 77; }
-[ "$(id -u)" -eq 0 ] || skip "building in a Debian tree needs root"
-for tool in debootstrap chroot mount timeout qemu-aarch64-static; do
-    command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed (tools/setup --tests)"
-done
-mirror=$(debian_mirror)
-[ -n "$mirror" ] || skip "no Debian mirror in this machine's apt sources"
-
-failed=0
-fail() { echo "FAIL $*"; failed=1; }
-started=$(date +%s) step=$started
-took() { now=$(date +%s); echo "-- $1: $((now - step)) s"; step=$now; }
+tree_needs timeout qemu-aarch64-static
 
 root=$scratch/cross
 trap 'tree_remove "$root"' EXIT
-mkdir -p "$scratch/archives" && tree_remove "$root" || exit 1
+tree_remove "$root" || exit 1
 rm -rf "$scratch/renders" "$scratch/log" && mkdir -p "$scratch/log" || exit 1
 
-tree_make "$root" amd64 "$bases/bookworm-minbase.tar" "$mirror"
-case $? in
-    0) ;;
-    2) skip "debootstrap could not make a Debian 12 tree here" ;;
-    *) skip "cannot make or mount a Debian tree here" ;;
-esac
 # The packages apt fetches are kept in the scratch folder for later runs.
-tree_bind "$root" "$scratch/archives" /var/cache/apt/archives || exit 1
-rm -f "$root/etc/apt/apt.conf.d/docker-clean"
+tree_new "$root" amd64 "$bases/bookworm-minbase.tar" "$scratch/archives"
 tree_run "$root" dpkg --add-architecture arm64 || exit 1
-tree_run "$root" apt-get update -qq >"$scratch/log/apt-update.log" 2>&1 \
-    || { tail "$scratch/log/apt-update.log"; skip "apt cannot reach $mirror"; }
+tree_update "$root" "$scratch/log/apt-update.log"
 # The emulator is a static program: this machine's own runs in the tree as it is.
 cp "$(command -v qemu-aarch64-static)" "$root/usr/bin/" || exit 1
 took "an amd64 tree with arm64 added"
 
-apt_get() {
-    tree_run "$root" apt-get -y -q --no-install-recommends "$@" >>"$scratch/log/apt.log" 2>&1 && return 0
-    tail -n 30 "$scratch/log/apt.log"
-    echo "FAIL apt-get $*"
-    exit 1
-}
-mkdir -p "$root/src" && tar -C "$source" --exclude=./.git --exclude='./build*' --exclude='./obj-*' \
-    --exclude=./debian/.debhelper --exclude="./debian/$name" --exclude="./debian/$name-dbgsym" -cf - . \
-    | tar -C "$root/src" -xf - || exit 1
+apt_get() { tree_apt "$root" "$scratch/log/apt.log" "$@"; }
+copy_source "$source" "$root/src" || exit 1
 # What debian/control asks for, for arm64; Qt's CMake files for this machine's moc, uic and rcc;
-# and what the suite needs beyond the package: GoogleTest, Qt's private headers (a test sends key
-# events with the window system's clock), the fonts and Qt's Russian strings the window is tested
-# with, and Python for the checks written in it.
+# and what the suite needs beyond the package: GoogleTest, the fonts and Qt's Russian strings the
+# window is tested with, and Python for the checks written in it.
 apt_get install build-essential crossbuild-essential-arm64
 apt_get build-dep -a arm64 ./src
 apt_get install qt6-base-dev libgtest-dev:arm64 python3 fonts-liberation2 fonts-dejavu-core fontconfig \
@@ -80,22 +53,32 @@ fi
 check_package "$root" arm64 "2 1 183 0" arm64
 took "dpkg-buildpackage -a arm64"
 
+# The suite on the package's own objects: the same cross configuration with the tests added and
+# the emulator named, so that only the tests are compiled and what they test is what the package
+# holds. (tests/platforms/aarch64-linux-gnu.cmake does the same for a build of its own.)
+objects=/src/$(ls "$root/src" | grep -m1 '^obj-')
 tree_build "$root" "$scratch/log/suite-build.log" "the suite does not cross-build for arm64" \
-    sh -c "cmake -S /src -B /build -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-            --toolchain /src/tests/platforms/aarch64-linux-gnu.cmake && cmake --build /build --parallel $jobs"
+    sh -c "cmake -S /src -B $objects -DQUIZ_TESTS=ON '-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/qemu-aarch64-static;-L;/' \
+            && cmake --build $objects --parallel $jobs"
+# The toolchain file the README gives for a cross build of one's own finds the same compilers,
+# Qt, GoogleTest and emulator.
+tree_build "$root" "$scratch/log/toolchain.log" "tests/platforms/aarch64-linux-gnu.cmake does not configure" \
+    cmake -S /src -B /toolchain --toolchain /src/tests/platforms/aarch64-linux-gnu.cmake
+grep -q qemu-aarch64-static "$root/toolchain/tests/window/CTestTestfile.cmake" \
+    || fail "the toolchain file does not run the tests under qemu-aarch64-static"
 took "cross-building the suite"
 # CMake puts the emulator before each test program. The package and real-session checks build
 # and drive things of their own, and the checks that hand a program to valgrind, strace or a
 # compositor skip here, where those are not installed; so do the parts that need a child process
 # (tests/emulator.h).
-tree_run "$root" QT_QPA_PLATFORM=offscreen ctest --test-dir /build --output-on-failure --parallel "$jobs" \
+tree_run "$root" QT_QPA_PLATFORM=offscreen ctest --test-dir $objects --output-on-failure --parallel "$jobs" \
     --label-exclude 'package|session|system|fuzz' >"$scratch/log/suite.log" 2>&1 \
     || { grep -A30 -- 'Failed\|\*\*\*' "$scratch/log/suite.log" | tail -n 60; fail "the offscreen suite on arm64"; }
 sed -n '/tests passed/,$p' "$scratch/log/suite.log"
 took "the offscreen suite under qemu"
 
 tree_run "$root" QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=/tmp qemu-aarch64-static -L / \
-    /build/tests/platforms/platform_render /renders >"$scratch/log/render.log" 2>&1 \
+    $objects/tests/platforms/platform_render /renders >"$scratch/log/render.log" 2>&1 \
     || { cat "$scratch/log/render.log"; fail "rendering on arm64"; }
 QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$scratch "$render" "$scratch/renders/amd64" >>"$scratch/log/render.log" 2>&1 \
     || { cat "$scratch/log/render.log"; fail "rendering on this machine"; }

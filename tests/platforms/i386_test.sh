@@ -1,33 +1,25 @@
 #!/bin/sh
 # The quiz on a 32-bit PC, as a packager and a school would have it: in a Debian 12 i386 made by
 # debootstrap (i386 programs run natively here), builds the Debian package with dpkg-buildpackage,
-# builds and runs the offscreen test suite and renders every page and picture, which must match
-# this machine's 64-bit render pixel for pixel; then installs the package with apt into a fresh
-# i386 tree and, on an X server there, starts it and plays the flow test's full-marks attempt.
+# then the offscreen test suite on the very objects the package was built from, runs it and
+# renders every page and picture, which must match this machine's 64-bit render pixel for pixel;
+# runs the picture readers' and the answer key's tests once more with AddressSanitizer and
+# UndefinedBehaviorSanitizer (every layer with QUIZ_I386_SANITIZE=all); then installs the package
+# with apt into a fresh i386 tree and, on an X server there, starts it and plays the flow test's
+# full-marks attempt.
 # Usage: i386_test.sh SOURCE_DIR SCRATCH_DIR BASE_DIR RENDER, where BASE_DIR keeps the base trees
 # between runs and RENDER is this build's platform_render. Needs root; the mirror is the one this
 # machine's apt uses. Each step's time is printed.
 set -u
 source=$1 scratch=$2 bases=$3 render=$4
 here=$(dirname "$(realpath "$0")")
+. "$here/../desktop/checks.sh"
 . "$here/../desktop/debian_tree.sh"
 . "$here/../desktop/screen.sh"
 . "$here/package_checks.sh"
 name=testirovanie1
 jobs=$(nproc)
-
-skip() { echo "SKIP: $*"; exit 77; }
-[ "$(id -u)" -eq 0 ] || skip "building in a Debian tree needs root"
-for tool in debootstrap chroot mount Xvfb xdotool import convert timeout; do
-    command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed (tools/setup --tests)"
-done
-mirror=$(debian_mirror)
-[ -n "$mirror" ] || skip "no Debian mirror in this machine's apt sources"
-
-failed=0
-fail() { echo "FAIL $*"; failed=1; }
-started=$(date +%s) step=$started
-took() { now=$(date +%s); echo "-- $1: $((now - step)) s"; step=$now; }
+tree_needs Xvfb xdotool import convert timeout
 
 build=$scratch/build fresh=$scratch/fresh
 cleanup() {
@@ -36,45 +28,23 @@ cleanup() {
     tree_remove "$fresh"
 }
 trap cleanup EXIT
-mkdir -p "$scratch/archives" && tree_remove "$build" && tree_remove "$fresh" || exit 1
+tree_remove "$build" && tree_remove "$fresh" || exit 1
 rm -rf "$scratch/renders" "$scratch/log" && mkdir -p "$scratch/log" || exit 1
 
 # new_tree ROOT: a minbase tree whose apt keeps the packages it fetches in the scratch folder, so
 # the second tree and later runs fetch none of them again.
 new_tree() {
-    tree_make "$1" i386 "$bases/bookworm-i386-minbase.tar" "$mirror"
-    case $? in
-        0) ;;
-        2) skip "debootstrap could not make a Debian 12 i386 tree here" ;;
-        *) skip "cannot make or mount a Debian tree here" ;;
-    esac
-    tree_bind "$1" "$scratch/archives" /var/cache/apt/archives || exit 1
-    rm -f "$1/etc/apt/apt.conf.d/docker-clean" # a base made elsewhere may throw its packages away
-    tree_run "$1" apt-get update -qq >"$scratch/log/apt-update.log" 2>&1 \
-        || { tail "$scratch/log/apt-update.log"; skip "apt cannot reach $mirror"; }
+    tree_new "$1" i386 "$bases/bookworm-i386-minbase.tar" "$scratch/archives"
+    tree_update "$1" "$scratch/log/apt-update.log"
 }
-# apt_get ROOT LOG ARGS...: an apt-get that stops the check when it fails.
-apt_get() {
-    tree=$1 log=$2
-    shift 2
-    tree_run "$tree" apt-get -y -q --no-install-recommends "$@" >>"$log" 2>&1 && return 0
-    tail -n 30 "$log"
-    echo "FAIL apt-get $*"
-    exit 1
-}
-
 new_tree "$build"
 took "an i386 tree"
-# The tree as committed or being edited, without anything built in it.
-mkdir -p "$build/src" && tar -C "$source" --exclude=./.git --exclude='./build*' --exclude='./obj-*' \
-    --exclude=./debian/.debhelper --exclude="./debian/$name" --exclude="./debian/$name-dbgsym" -cf - . \
-    | tar -C "$build/src" -xf - || exit 1
-# What debian/control asks for, and what the suite needs beyond it: GoogleTest, Qt's private
-# headers (a test sends key events with the window system's clock), the fonts and Qt's Russian
-# strings the window is tested with, and Python for the checks written in it.
-apt_get "$build" "$scratch/log/apt.log" install build-essential
-apt_get "$build" "$scratch/log/apt.log" build-dep ./src
-apt_get "$build" "$scratch/log/apt.log" install libgtest-dev python3 fonts-liberation2 fonts-dejavu-core \
+copy_source "$source" "$build/src" || exit 1
+# What debian/control asks for, and what the suite needs beyond it: GoogleTest, the fonts and Qt's
+# Russian strings the window is tested with, and Python for the checks written in it.
+tree_apt "$build" "$scratch/log/apt.log" install build-essential
+tree_apt "$build" "$scratch/log/apt.log" build-dep ./src
+tree_apt "$build" "$scratch/log/apt.log" install libgtest-dev python3 fonts-liberation2 fonts-dejavu-core \
     fontconfig qt6-translations-l10n
 took "the build's packages"
 
@@ -88,53 +58,61 @@ fi
 check_package "$build" i386 "1 1 3 0" "32-bit x86"
 took "dpkg-buildpackage"
 
+# The suite on the package's own objects: the same configuration with the tests added, so that
+# only the tests are compiled and what they test is what the package holds.
+objects=/src/$(ls "$build/src" | grep -m1 '^obj-')
 tree_build "$build" "$scratch/log/suite-build.log" "the suite does not build for i386" \
-    sh -c "cmake -S /src -B /build -DCMAKE_BUILD_TYPE=RelWithDebInfo && cmake --build /build --parallel $jobs"
+    sh -c "cmake -S /src -B $objects -DQUIZ_TESTS=ON && cmake --build $objects --parallel $jobs"
 took "building the suite"
 # The package and real-session checks build and drive things of their own; offscreen, the rest.
-tree_run "$build" QT_QPA_PLATFORM=offscreen ctest --test-dir /build --output-on-failure --parallel "$jobs" \
+tree_run "$build" QT_QPA_PLATFORM=offscreen ctest --test-dir $objects --output-on-failure --parallel "$jobs" \
     --label-exclude 'package|session|system|fuzz' >"$scratch/log/suite.log" 2>&1 \
     || { grep -A30 -- '--output-on-failure\|Failed\|\*\*\*' "$scratch/log/suite.log" | tail -n 60; fail "the offscreen suite on i386"; }
 sed -n '/tests passed/,/^$/p' "$scratch/log/suite.log"
 took "the offscreen suite"
 
 # Once more with AddressSanitizer and UndefinedBehaviorSanitizer, which see what a 32-bit size or
-# pointer does to the arithmetic.
+# pointer does to the arithmetic: in the picture readers, where sizes come from the files, and in
+# the answer key. The other layers do no arithmetic on sizes from outside, and tools/test's
+# sanitizer pass runs them on this machine; QUIZ_I386_SANITIZE=all (tools/test --full) runs them
+# here too.
+# Each layer's folder of the build makes its tests, side by side.
+layers='formats|logic'
+make="make -C /asan/tests/formats -j$jobs && make -C /asan/tests/logic -j$jobs"
+if [ "${QUIZ_I386_SANITIZE:-}" = all ]; then
+    layers='.' make="cmake --build /asan --parallel $jobs"
+fi
 tree_build "$build" "$scratch/log/asan-build.log" "the suite does not build for i386 with the sanitizers" \
-    sh -c "cmake -S /src -B /asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIZ_SANITIZE=ON && cmake --build /asan --parallel $jobs"
+    sh -c "cmake -S /src -B /asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIZ_SANITIZE=ON \
+            '-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG' && $make"
 took "building the suite with the sanitizers"
 tree_run "$build" QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir /asan --output-on-failure \
-    --parallel "$jobs" --label-exclude 'package|session|system|fuzz' >"$scratch/log/asan.log" 2>&1 \
+    --parallel "$jobs" --label-regex "$layers" --label-exclude 'package|session|system|fuzz' >"$scratch/log/asan.log" 2>&1 \
     || { grep -A30 -- 'Failed\|\*\*\*' "$scratch/log/asan.log" | tail -n 80; fail "the offscreen suite on i386 with the sanitizers"; }
 sed -n '/tests passed/,/^$/p' "$scratch/log/asan.log"
 took "the offscreen suite with the sanitizers"
 
-tree_run "$build" QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=/tmp /build/tests/platforms/platform_render /renders \
+tree_run "$build" QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=/tmp $objects/tests/platforms/platform_render /renders \
     >"$scratch/log/render.log" 2>&1 || { cat "$scratch/log/render.log"; fail "rendering on i386"; }
 QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$scratch "$render" "$scratch/renders/amd64" >>"$scratch/log/render.log" 2>&1 \
     || { cat "$scratch/log/render.log"; fail "rendering on this machine"; }
 mv "$build/renders" "$scratch/renders/i386" || exit 1
 "$render" --compare "$scratch/renders/amd64" "$scratch/renders/i386" \
     || fail "the i386 build draws otherwise than this machine's (renders in $scratch/renders)"
-cp "$build/build/tests/window/flow_test" "$scratch/flow_test" || exit 1
+cp "$build$objects/tests/window/flow_test" "$scratch/flow_test" || exit 1
 tree_remove "$build"
 took "rendering and comparing"
 
 # As a school would have it: the package from apt, into a fresh i386 system.
 new_tree "$fresh"
 cp "$deb" "$fresh/tmp/"
-apt_get "$fresh" "$scratch/log/install.log" install --install-recommends "/tmp/$(basename "$deb")"
+tree_apt "$fresh" "$scratch/log/install.log" install --install-recommends "/tmp/$(basename "$deb")"
 # The attempt below is the flow test's, which needs Qt's test library besides.
-apt_get "$fresh" "$scratch/log/install.log" install libqt6test6
+tree_apt "$fresh" "$scratch/log/install.log" install libqt6test6
 tree_run "$fresh" sh -c "command -v $name" | grep -qx "/usr/bin/$name" || fail "$name is not on PATH"
 took "installing with apt"
 
-# Xvfb picks a free display number itself and writes it out once it is ready.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" >"$scratch/log/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 300); do [ -s "$scratch/display" ] && break; sleep 0.1; done
-display=:$(cat "$scratch/display")
-[ "$display" != : ] || { cat "$scratch/log/xvfb.log"; echo "FAIL Xvfb did not start"; exit 1; }
+xvfb_start "$scratch/log"
 tree_bind "$fresh" /tmp/.X11-unix || exit 1
 mkdir -p "$fresh/tmp/x11" && chmod 700 "$fresh/tmp/x11"
 in_x() { tree_run "$fresh" DISPLAY="$display" XDG_RUNTIME_DIR=/tmp/x11 "$@"; }

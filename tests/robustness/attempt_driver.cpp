@@ -15,7 +15,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 #include <cstdio>
 

@@ -9,7 +9,7 @@
 #include <QRadioButton>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

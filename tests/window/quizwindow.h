@@ -5,9 +5,10 @@
 #include "score.h"
 
 #include <QApplication>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QtTest>
+#include <QTest>
 
 // A fresh quiz window with a score of its own, shown and active as the pupil would find it.
 struct QuizWindow
