@@ -80,7 +80,6 @@ from realsession import Display, Quiz, descendants, has_state, need, pyatspi, wa
 failures = []
 transcript = []  # (what the pupil did, [what Orca said])
 
-RIGHT_TEXT = {2: "Будильник", 4: "канцелярские товары", 7: "2 3 1", 8: "3 5 7", 9: "Еда"}
 PROMPTS = {
     1: "Страница 1: Исключите пункт, который не является транспортным средством:",
     2: "Страница 2: Что лишнее? Введите в поле ввода.",
@@ -109,11 +108,6 @@ PICTURES = {
         "Картинка 7: красная роза", "Картинка 8: кусок вишнёвого пирога", "Картинка 9: оранжевая тыква"],
     9: ["фрукты в корзинах", "арбуз", "клубник", "торт", "сыр", "персик", "виноград", "лимон"],
 }
-# Options: how many Down presses from the first option reach the right one (each chooses the one
-# it reaches), and its text.
-CHOICES = {1: ("Машина", 1, "Спасательный круг"), 3: ("Канцелярские товары", 3, "Кухонная утварь"),
-           5: ("Стол, стул, диван", 1, "Треугольник, квадрат,круг")}
-TICKS = {6: [1, 3, 6], 10: [7, 9, 11, 13, 14, 16, 18, 19, 20, 22, 24]}
 STATEMENTS = {1: "Заяц, лопата, мячик", 3: "Гимнастика, атлетика, футбол", 6: "Кошка, ночь, вишня",
               7: "1дм=10см", 24: "1 ц = 100 кг"}
 # Orca's Russian words for roles and states, as the program's toolkit and Orca give them.
@@ -272,17 +266,17 @@ def first_stop(page):
     return PICTURES[page][0] if page in PICTURES else "Я выбрал правильный ответ"
 
 
-def confirm(pupil, page):
+def confirm(pupil, quiz, page):
     """Said first; then the focus goes on to the next page's first control, which Orca names with
     the page, once."""
-    if page < 10:
+    if page < quiz.key.page_count:
         heard = pupil.press("Return", f"Ответ принят, страница {page} заблокирована.", PROMPTS[page + 1],
                             first_stop(page + 1), what=f"Enter confirms page {page}")
         said = [p for p in heard if p.lower() not in KEY_ECHO]
         check(said and "Ответ принят" in said[0], f"page {page}'s confirm is the first thing said: {said[:1]}")
         return heard
-    return pupil.press("Return", "Ответ принят. Тестирование окончено. Результат: ОТЛИЧНО!!! 22",
-                       "КОНЕЦ ТЕСТИРОВАНИЯ!!!", what="Enter confirms page 10")
+    return pupil.press("Return", f"Ответ принят. Тестирование окончено. Результат: {quiz.key.full_marks_verdict}",
+                       "КОНЕЦ ТЕСТИРОВАНИЯ!!!", what=f"Enter confirms page {page}")
 
 
 def take_page(pupil, quiz, page, from_tab_row=False):
@@ -297,22 +291,25 @@ def take_page(pupil, quiz, page, from_tab_row=False):
         return pupil.press("Tab", "Я выбрал правильный ответ", ROLE["button"])
     if pictures:
         pupil.press("Tab", "Я выбрал правильный ответ", ROLE["button"])
-    if page in CHOICES:
-        first, downs, right = CHOICES[page]
+    kind = quiz.key.kind(page)
+    if kind == "choice":
+        # Each Down from the first option chooses the one it reaches, up to the right one.
+        first = quiz.key.entries[page]["options"][0]
+        downs, right = quiz.key.right_option(page)
         pupil.press("Tab", first, STATE["not chosen"], ROLE["option"], what="Tab to the options")
         for n in range(downs):
             pupil.press("Down", right if n == downs - 1 else "", STATE["chosen"], what="Down chooses the next",
                         absent=[STATE["not chosen"]])
         chosen = [o.name for o in quiz.options[page] if has_state(o, pyatspi.STATE_CHECKED)]
         check(chosen == [right], f"page {page}: {right!r} is chosen ({chosen})")
-    elif page in RIGHT_TEXT:
+    elif kind == "text":
         enter_answer(pupil, quiz, page)
     else:
-        first = 1 if page == 6 else 7
-        for box in range(first, first + (6 if page == 6 else 18)):
+        right = quiz.key.boxes(page, 1)
+        for box in sorted(quiz.key.boxes(page)):
             spoken = [STATEMENTS[box]] if box in STATEMENTS else []
             pupil.press("Tab", *spoken, ROLE["tick box"], STATE["not ticked"], what=f"Tab to CheckBox{box}")
-            if box in TICKS[page]:
+            if box in right:
                 pupil.press("space", STATE["ticked"], what=f"Space ticks CheckBox{box}", absent=[STATE["not ticked"]])
 
 
@@ -320,7 +317,7 @@ def enter_answer(pupil, quiz, page):
     heard = pupil.press("Tab", "Поле ввода ответа", ROLE["text"], what=f"Tab to page {page}'s entry box")
     question = PROMPTS[page].split(": ", 1)[1]
     check(not in_order(heard, question[:30]), f"the entry box does not repeat the page's question: {heard}")
-    type_answer(pupil, quiz, page, RIGHT_TEXT[page])
+    type_answer(pupil, quiz, page, quiz.key.right_text(page))
 
 
 def said_once(pupil):
@@ -337,24 +334,25 @@ def before(display, program):
     try:
         quiz = Quiz(display, program, force_accessibility=False)
         pupil = Pupil(display, orca)
-        if not check(len(quiz.pages) == 10 and sorted(quiz.entries) == sorted(RIGHT_TEXT),
+        text_pages = [p for p in quiz.key.pages if quiz.key.kind(p) == "text"]
+        if not check(len(quiz.pages) == quiz.key.page_count and sorted(quiz.entries) == text_pages,
                      f"the tree shows ten pages ({len(quiz.pages)}) and five entry boxes {sorted(quiz.entries)}"):
             return
         pupil.listen("the program starts", "Тестирование №1", "Страница 1", ROLE["tab list"])
 
         take_page(pupil, quiz, 1, from_tab_row=True)
-        confirm(pupil, 1)
+        confirm(pupil, quiz, 1)
         # Where am I: the focus is on page 2's first picture, not on what page 1 left behind.
         pupil.press("KP_Enter", PICTURES[2][0], what="where am I, after the confirm")
 
         take_page(pupil, quiz, 2)
-        confirm(pupil, 2)
+        confirm(pupil, quiz, 2)
         # A locked page is heard as locked, with its answer; the tab row counts its ten tabs.
         pupil.press("shift+Tab", "Страница 3", ROLE["tab list"], what="Shift+Tab to the tab row")
         pupil.press("Left", "Страница 2, заблокирована, введено «Будильник»", ROLE["tab"],
                     what="Left to the locked page 2")
         pupil.press("KP_Enter", "Страница 2", "2 в 10", what="where am I, on the tab row", absent=["в 12"])
-        pupil.press("Left", "Страница 1, заблокирована, выбрано «Спасательный круг»", ROLE["tab"],
+        pupil.press("Left", f"Страница 1, заблокирована, выбрано «{quiz.key.right_option(1)[1]}»", ROLE["tab"],
                     what="Left to the locked page 1")
         pupil.press("Right", "Страница 2, заблокирована", what="Right")
         pupil.press("Right", "Страница 3", ROLE["tab"], what="Right back to page 3")
@@ -364,17 +362,15 @@ def before(display, program):
         pupil.press("ctrl+shift+Tab", PROMPTS[3], PICTURES[3][0], what="Ctrl+Shift+Tab back to page 3")
         pupil.press("shift+Tab", "Страница 3", ROLE["tab list"], what="Shift+Tab back to the tab row")
         take_page(pupil, quiz, 3, from_tab_row=True)
-        confirm(pupil, 3)
-        for page in range(4, 10):
+        confirm(pupil, quiz, 3)
+        for page in quiz.key.pages[3:]:
             take_page(pupil, quiz, page)
-            confirm(pupil, page)
-        take_page(pupil, quiz, 10)
-        confirm(pupil, 10)
+            confirm(pupil, quiz, page)
         check(wait_for(quiz.dialog, 10) is not None, "the end message is up")
-        check(quiz.verdict() == "ОТЛИЧНО!!! 22", f"the verdict panel reads full marks: {quiz.verdict()!r}")
-        pupil.press("Return", "ОТЛИЧНО!!! 22", what="Enter closes the end message")
+        check(quiz.verdict() == quiz.key.full_marks_verdict, f"the verdict panel reads full marks: {quiz.verdict()!r}")
+        pupil.press("Return", quiz.key.full_marks_verdict, what="Enter closes the end message")
         pupil.press("Tab", "Обработка результатов.", "Отлично", "от 20 до 22!", what="Tab to the rules")
-        pupil.press("Tab", "ОТЛИЧНО!!! 22", what="Tab back to the verdict")
+        pupil.press("Tab", quiz.key.full_marks_verdict, what="Tab back to the verdict")
 
         meaningless = [p for p in pupil.heard if MEANINGLESS.match(p)]
         check(not meaningless, f"nothing unnamed or meaningless is spoken: {meaningless}")
@@ -399,10 +395,11 @@ def after(display, program):
         pupil = Pupil(display, orca)
         pupil.press("Tab", PROMPTS[1], PICTURES[1][0], ROLE["image"], what="the first Tab after Orca started")
         pupil.press("Tab", "Я выбрал правильный ответ", ROLE["button"])
-        pupil.press("Tab", CHOICES[1][0], STATE["not chosen"], ROLE["option"], what="Tab to the options")
-        pupil.press("Down", CHOICES[1][2], STATE["chosen"], what="Down chooses the next",
+        options = quiz.key.entries[1]["options"]
+        pupil.press("Tab", options[0], STATE["not chosen"], ROLE["option"], what="Tab to the options")
+        pupil.press("Down", options[1], STATE["chosen"], what="Down chooses the next",
                     absent=[STATE["not chosen"]])
-        confirm(pupil, 1)
+        confirm(pupil, quiz, 1)
     finally:
         quiz.close()
         if orca:
