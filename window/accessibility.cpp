@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabBar>
 
@@ -250,6 +251,93 @@ bool isPageStack(const QWidget *widget)
            widget->inherits("QStackedWidget");
 }
 
+// The window's scroll area, there only for a screen smaller than the window.
+QScrollArea *windowScrollArea(const QWidget *widget)
+{
+    auto *area = qobject_cast<QScrollArea *>(const_cast<QWidget *>(widget));
+    return area && area->parentWidget() && area->parentWidget()->inherits("TForm1") ? area : nullptr;
+}
+
+bool isWindowContent(const QWidget *widget)
+{
+    const QWidget *viewport = widget ? widget->parentWidget() : nullptr;
+    const QScrollArea *area = viewport ? windowScrollArea(viewport->parentWidget()) : nullptr;
+    return area && area->widget() == widget;
+}
+
+// A screen reader asks each ancestor of the focused control about itself, a round trip each, on
+// every focus change. The containers that only place things (the window's scroll area and its
+// viewport, the pages' stack) are left out of the tree: the container above them lists what they
+// hold in their place, and what they hold names that container as its parent.
+class AccessibleFlatContainer : public QAccessibleWidget
+{
+public:
+    AccessibleFlatContainer(QWidget *widget, QAccessible::Role role) : QAccessibleWidget(widget, role)
+    {
+    }
+
+    int childCount() const override { return int(children().size()); }
+    QAccessibleInterface *child(int index) const override
+    {
+        const QList<QAccessibleInterface *> all = children();
+        return index >= 0 && index < all.size() ? all.at(index) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return child ? int(children().indexOf(const_cast<QAccessibleInterface *>(child))) : -1;
+    }
+    // Hidden pages lie under the page in front: only what is shown is found at a point.
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        for (QAccessibleInterface *child : children()) {
+            if (child->isValid() && !child->state().invisible && child->rect().contains(x, y))
+                return child;
+        }
+        return nullptr;
+    }
+
+private:
+    QList<QAccessibleInterface *> children() const
+    {
+        QList<QAccessibleInterface *> all;
+        for (int i = 0, n = QAccessibleWidget::childCount(); i < n; ++i) {
+            QAccessibleInterface *child = QAccessibleWidget::child(i);
+            QObject *object = child ? child->object() : nullptr;
+            auto *widget = object && object->isWidgetType() ? static_cast<QWidget *>(object) : nullptr;
+            if (const QScrollArea *area = windowScrollArea(widget)) {
+                if (QAccessibleInterface *content = QAccessible::queryAccessibleInterface(area->widget()))
+                    all << content;
+            } else if (isPageStack(widget)) {
+                const auto *stack = static_cast<QStackedWidget *>(widget);
+                for (int page = 0; page < stack->count(); ++page) {
+                    if (QAccessibleInterface *p = QAccessible::queryAccessibleInterface(stack->widget(page)))
+                        all << p;
+                }
+            } else if (child) {
+                all << child;
+            }
+        }
+        return all;
+    }
+};
+
+// What a left-out container holds: its parent is the container above.
+class AccessibleLiftedWidget : public QAccessibleWidget
+{
+public:
+    AccessibleLiftedWidget(QWidget *widget, QAccessible::Role role) : QAccessibleWidget(widget, role)
+    {
+    }
+
+    QAccessibleInterface *parent() const override
+    {
+        const QWidget *holder = widget()->parentWidget();
+        if (isWindowContent(widget()))
+            holder = holder->parentWidget(); // the viewport, then its scroll area
+        return QAccessible::queryAccessibleInterface(holder ? holder->parentWidget() : nullptr);
+    }
+};
+
 QAccessibleInterface *classicControls(const QString &className, QObject *object)
 {
     if (!object || !object->isWidgetType())
@@ -269,12 +357,16 @@ QAccessibleInterface *classicControls(const QString &className, QObject *object)
         return new AccessiblePageStack(widget);
     // A page, named by its number and its question, which a screen reader says on entering it.
     if (className == QLatin1String("QWidget") && isPageStack(widget->parentWidget()))
-        return new QAccessibleWidget(widget, QAccessible::Pane);
+        return new AccessibleLiftedWidget(widget, QAccessible::Pane);
+    if (className == QLatin1String("QWidget") && isWindowContent(widget))
+        return new AccessibleLiftedWidget(widget, QAccessible::Client);
+    if (className == QLatin1String("PageControl"))
+        return new AccessibleFlatContainer(widget, QAccessible::Client);
     if (className == QLatin1String("QTabBar") && widget->parentWidget() &&
         widget->parentWidget()->inherits("PageControl"))
         return new AccessibleTabRow(static_cast<QTabBar *>(widget));
     if (className == QLatin1String("TForm1"))
-        return new QAccessibleWidget(widget, QAccessible::Window);
+        return new AccessibleFlatContainer(widget, QAccessible::Window);
     return nullptr;
 }
 

@@ -17,6 +17,8 @@
 #include <QStackedWidget>
 #include <QTimer>
 
+#include <functional>
+
 namespace {
 
 QString tabName(QuizWindow *window, int page)
@@ -210,6 +212,42 @@ private slots:
         row->child(3)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(window->pages()->currentIndex(), 3);
         QCOMPARE(row->text(QAccessible::Name), QStringLiteral("Страница 4"));
+    }
+
+    // A screen reader asks each ancestor of the focused control about itself on every Tab: the
+    // containers that only place things are left out, and the tree stays whole without them.
+    void placingContainersAreLeftOut()
+    {
+        QAccessibleInterface *frame = QAccessible::queryAccessibleInterface(&window->form);
+        int nodes = 0;
+        std::function<void(QAccessibleInterface *)> walk = [&](QAccessibleInterface *node) {
+            for (int i = 0; i < node->childCount(); ++i) {
+                QAccessibleInterface *child = node->child(i);
+                QVERIFY(child);
+                QCOMPARE(child->parent(), node);
+                QCOMPARE(node->indexOfChild(child), i);
+                QVERIFY(!child->object() || !child->object()->inherits("QAbstractScrollArea"));
+                QVERIFY(!child->object() || !child->object()->inherits("QStackedWidget"));
+                ++nodes;
+                walk(child);
+            }
+        };
+        walk(frame);
+        QVERIFY(nodes > 100);
+
+        for (int page = 1; page <= quiz::AnswerKey::pageCount; ++page) {
+            QAccessibleInterface *sheet = QAccessible::queryAccessibleInterface(window->sheet(page));
+            QAccessibleInterface *area = QAccessible::queryAccessibleInterface(window->pages());
+            QCOMPARE(sheet->parent(), area);
+            QCOMPARE(area->child(area->indexOfChild(sheet)), sheet);
+            QCOMPARE(area->parent()->parent(), frame);
+        }
+        // Only the page in front is found where the pages lie.
+        window->pages()->setCurrentIndex(2);
+        QAccessibleInterface *area = QAccessible::queryAccessibleInterface(window->pages());
+        const QPoint middle = window->sheet(3)->mapToGlobal(window->sheet(3)->rect().center());
+        QCOMPARE(area->childAt(middle.x(), middle.y()),
+                 QAccessible::queryAccessibleInterface(window->sheet(3)));
     }
 
     // The page's question is said once, as the page's name: the entry boxes do not repeat it.
