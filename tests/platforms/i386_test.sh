@@ -154,7 +154,10 @@ mkdir -p "$fresh\$XDG_RUNTIME_DIR" && mount --bind "\$XDG_RUNTIME_DIR" "$fresh\$
 exec chroot "$fresh" /usr/bin/env PATH=/usr/bin:/bin LANG=C.UTF-8 /usr/bin/$name
 END
     chmod +x "$scratch/installed"
-    /usr/bin/python3 "$session" "$scratch/installed" attempts --attempts 1 --load 0 >"$scratch/log/session.log" 2>&1 \
+    # The answers the attempt plays, as the i386 build's own answer key gives them.
+    printf '#!/bin/sh\nexec chroot "%s" "%s/tests/session/keydump"\n' "$build" "$objects" >"$scratch/keydump"
+    chmod +x "$scratch/keydump"
+    QUIZ_KEYDUMP=$scratch/keydump /usr/bin/python3 "$session" "$scratch/installed" attempts --attempts 1 --load 0 >"$scratch/log/session.log" 2>&1 \
         || fail "the installed program in a real session"
     cat "$scratch/log/session.log"
     took "a full-marks attempt in a real session"
