@@ -100,6 +100,7 @@ mv "$build/renders" "$scratch/renders/i386" || exit 1
 "$render" --compare "$scratch/renders/amd64" "$scratch/renders/i386" \
     || fail "the i386 build draws otherwise than this machine's (renders in $scratch/renders)"
 cp "$build$objects/tests/window/flow_test" "$scratch/flow_test" || exit 1
+cp "$build$objects/tests/session/keydump" "$scratch/keydump-i386" || exit 1
 tree_remove "$build"
 took "rendering and comparing"
 
@@ -155,7 +156,8 @@ exec chroot "$fresh" /usr/bin/env PATH=/usr/bin:/bin LANG=C.UTF-8 /usr/bin/$name
 END
     chmod +x "$scratch/installed"
     # The answers the attempt plays, as the i386 build's own answer key gives them.
-    printf '#!/bin/sh\nexec chroot "%s" "%s/tests/session/keydump"\n' "$build" "$objects" >"$scratch/keydump"
+    cp "$scratch/keydump-i386" "$fresh/tmp/keydump" || exit 1
+    printf '#!/bin/sh\nexec chroot "%s" /tmp/keydump\n' "$fresh" >"$scratch/keydump"
     chmod +x "$scratch/keydump"
     QUIZ_KEYDUMP=$scratch/keydump /usr/bin/python3 "$session" "$scratch/installed" attempts --attempts 1 --load 0 >"$scratch/log/session.log" 2>&1 \
         || fail "the installed program in a real session"
