@@ -7,7 +7,8 @@ page; the bare window opens a message box). The time is from just before the key
 time Orca's debug log gives its first phrase other than the key's own echo.
 
 Usage: screenreader_latency.py QUIZ BARE [--rounds N]; prints rows of bench/run's table. Each round
-takes the quiz from its start to its end, then the bare window as often."""
+takes the quiz from its start to its end, then the bare window as often; with no rounds, only the
+calls are counted."""
 
 import argparse
 import datetime
@@ -90,12 +91,14 @@ class Listener:
             time.sleep(0.02)
 
 
-def measure(display, listener, key, last=None):
+def measure(display, listener, key, last=None, spans=None):
     """Milliseconds from the key to Orca's first phrase about what the key did, or None. Where the
     key makes Orca say more than one thing, `last` starts the last of them, which is waited for
-    so that nothing of this key is taken for the next one's."""
+    so that nothing of this key is taken for the next one's. With `spans`, the key's time since
+    the epoch and the milliseconds are added to it."""
     listener.settle()
     sent = now()
+    epoch = time.time()
     display.key(key)
     first = None
     end = time.monotonic() + 15
@@ -106,32 +109,36 @@ def measure(display, listener, key, last=None):
                 if os.environ.get("LATENCY_DEBUG"):
                     print(f"{key}: {first:.0f} ms {text}", file=sys.stderr)
             if first is not None and (last is None or text.startswith(last)):
+                if spans is not None:
+                    spans.append((epoch, first))
                 return first
         time.sleep(0.002)
     return None
 
 
-def quiz_round(display, listener, program, samples):
+def quiz_round(display, listener, program, samples, spans=None):
     quiz = Quiz(display, program, force_accessibility=False)
+    spans = spans or {action: None for action in samples}
     try:
         listener.settle(quiet=1.0)
         for _ in range(3):  # the tab row, page 1's picture, its confirm button, its options
-            samples["Tab"].append(measure(display, listener, "Tab"))
+            samples["Tab"].append(measure(display, listener, "Tab", spans=spans["Tab"]))
         display.key("Down")
         # A confirm is said first, then the next page's name as the focus goes on to it.
-        samples["confirm"].append(measure(display, listener, "Return", last="Страница 2"))
+        samples["confirm"].append(measure(display, listener, "Return", last="Страница 2", spans=spans["confirm"]))
         for page in range(2, 10):
-            samples["Tab"].append(measure(display, listener, "Tab"))
-            samples["confirm"].append(measure(display, listener, "Return", last=f"Страница {page + 1}"))
-        samples["Tab"].append(measure(display, listener, "Tab"))
-        samples["the end"].append(measure(display, listener, "Return"))
+            samples["Tab"].append(measure(display, listener, "Tab", spans=spans["Tab"]))
+            samples["confirm"].append(measure(display, listener, "Return", last=f"Страница {page + 1}",
+                                              spans=spans["confirm"]))
+        samples["Tab"].append(measure(display, listener, "Tab", spans=spans["Tab"]))
+        samples["the end"].append(measure(display, listener, "Return", spans=spans["the end"]))
         listener.settle()
         display.key("Return")
     finally:
         quiz.close()
 
 
-def bare_round(display, listener, program, samples):
+def bare_round(display, listener, program, samples, spans=None):
     process = subprocess.Popen([program], env=dict(display.env, QT_QPA_PLATFORM="xcb",
                                                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"),
                                stderr=subprocess.DEVNULL)
@@ -139,17 +146,47 @@ def bare_round(display, listener, program, samples):
         window = wait_for(lambda: display.window_ids("^Окно для сравнения$"), 30)
         display.run("xdotool", "windowactivate", "--sync", str(window[0]))
         listener.settle(quiet=1.0)
+        spans = spans or {action: None for action in samples}
         for _ in range(9):  # the line edit to the first button, which moves the focus back
-            samples["Tab"].append(measure(display, listener, "Tab"))
-            samples["confirm"].append(measure(display, listener, "Return"))
+            samples["Tab"].append(measure(display, listener, "Tab", spans=spans["Tab"]))
+            samples["confirm"].append(measure(display, listener, "Return", spans=spans["confirm"]))
         display.key("Tab")
-        samples["Tab"].append(measure(display, listener, "Tab"))
-        samples["the end"].append(measure(display, listener, "Return"))
+        samples["Tab"].append(measure(display, listener, "Tab", spans=spans["Tab"]))
+        samples["the end"].append(measure(display, listener, "Return", spans=spans["the end"]))
         listener.settle()
         display.key("Return")
     finally:
         process.terminate()
         process.wait(10)
+
+
+def calls_until_heard(display, listener, program, round_of):
+    """Per action, the D-Bus calls Orca makes to the program between each key and Orca's first
+    phrase about it, in one untimed round watched by dbus-monitor on the accessibility bus."""
+    address = subprocess.run(["gdbus", "call", "--session", "--dest", "org.a11y.Bus", "--object-path",
+                              "/org/a11y/bus", "--method", "org.a11y.Bus.GetAddress"],
+                             stdout=subprocess.PIPE, text=True, check=True).stdout
+    address = re.search(r"'(.*)'", address).group(1)
+    spans = {"Tab": [], "confirm": [], "the end": []}
+    with tempfile.TemporaryFile("w+") as log:
+        monitor = subprocess.Popen(["dbus-monitor", "--address", address, "--profile", "type='method_call'"],
+                                   stdout=log, stderr=subprocess.DEVNULL)
+        time.sleep(0.5)
+        try:
+            round_of(display, listener, program, {action: [] for action in spans}, spans)
+        finally:
+            monitor.terminate()
+            monitor.wait(10)
+        log.seek(0)
+        calls = []
+        for line in log:
+            # type, time, serial, sender, destination, path, interface, member
+            fields = line.rstrip("\n").split("\t")
+            if len(fields) >= 8 and fields[0] == "mc" and fields[4].startswith(":") \
+                    and fields[6] != "org.a11y.atspi.DeviceEventListener":
+                calls.append(float(fields[1]))
+    return {action: [sum(1 for t in calls if sent <= t < sent + heard / 1000) for sent, heard in found]
+            for action, found in spans.items()}
 
 
 def median(values):
@@ -178,7 +215,17 @@ def main():
                                       ",".join(map(str, cores)), "--quiet"]))
     rows = []
     try:
-        for load, command in loads:
+        if shutil.which("dbus-monitor") and shutil.which("gdbus"):
+            ours = calls_until_heard(display, listener, args.quiz, quiz_round)
+            base = calls_until_heard(display, listener, args.bare, bare_round)
+            for action in ("Tab", "confirm", "the end"):
+                rows.append(f"| D-Bus calls from Orca to the program between the key and its first phrase, {action}, "
+                            f"against a bare Qt window (median of {len(ours[action])} and {len(base[action])}, "
+                            f"one untimed round each; range in brackets) "
+                            f"| {median(ours[action]):.0f} ({min(ours[action], default=0)}-{max(ours[action], default=0)}) "
+                            f"| {median(base[action]):.0f} ({min(base[action], default=0)}-{max(base[action], default=0)}) "
+                            f"| {median(ours[action]) / median(base[action]):.2f}x | none set | - |")
+        for load, command in loads if args.rounds else []:
             stress = subprocess.Popen(command, stdout=subprocess.DEVNULL) if command else None
             try:
                 quiz = {"Tab": [], "confirm": [], "the end": []}

@@ -13,8 +13,11 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTabWidget>
 
 namespace {
+
+QAccessibleInterface *listedUnder(const QWidget *widget);
 
 // A tick box or an option button. Qt's own interface would do, but for its extents.
 class AccessibleToggle : public QAccessibleWidget
@@ -93,6 +96,12 @@ public:
         state.invisible = false; // it is "shown" each time it speaks
         state.focusable = false;
         return state;
+    }
+
+    QAccessibleInterface *parent() const override
+    {
+        QAccessibleInterface *listed = listedUnder(widget());
+        return listed ? listed : QAccessibleWidget::parent();
     }
 };
 
@@ -265,17 +274,50 @@ bool isWindowContent(const QWidget *widget)
     return area && area->widget() == widget;
 }
 
+QWidget *windowContent(const QWidget *form)
+{
+    const auto *area = form->findChild<QScrollArea *>(QString(), Qt::FindDirectChildrenOnly);
+    return area && windowScrollArea(area) ? area->widget() : nullptr;
+}
+
+QWidget *widgetOf(const QAccessibleInterface *iface)
+{
+    QObject *object = iface ? iface->object() : nullptr;
+    return object && object->isWidgetType() ? static_cast<QWidget *>(object) : nullptr;
+}
+
 // A screen reader asks each ancestor of the focused control about itself, a round trip each, on
-// every focus change. The containers that only place things (the window's scroll area and its
-// viewport, the pages' stack) are left out of the tree: the container above them lists what they
-// hold in their place, and what they hold names that container as its parent.
-class AccessibleFlatContainer : public QAccessibleWidget
+// every focus change, and counts the window's children for dialogs. So the tree is kept shallow:
+// the window holds its content alone; the content holds, beside its labels, the page area (which
+// keeps the tab row and its arrows) and the pages themselves; the containers that only place
+// things (the scroll area, its viewport, the pages' stack) are left out. Each widget placed
+// elsewhere than under its own parent names the container that lists it as its parent.
+QAccessibleInterface *listedUnder(const QWidget *widget)
+{
+    const QWidget *holder = widget->parentWidget();
+    if (!holder)
+        return nullptr;
+    if (isWindowContent(widget))
+        return QAccessible::queryAccessibleInterface(holder->parentWidget()->parentWidget());
+    if (isPageStack(holder))
+        return QAccessible::queryAccessibleInterface(holder->parentWidget()->parentWidget());
+    if (qobject_cast<const Announcement *>(widget) && holder->inherits("TForm1"))
+        return QAccessible::queryAccessibleInterface(windowContent(holder));
+    return nullptr;
+}
+
+class AccessibleContainer : public QAccessibleWidget
 {
 public:
-    AccessibleFlatContainer(QWidget *widget, QAccessible::Role role) : QAccessibleWidget(widget, role)
+    AccessibleContainer(QWidget *widget, QAccessible::Role role) : QAccessibleWidget(widget, role)
     {
     }
 
+    QAccessibleInterface *parent() const override
+    {
+        QAccessibleInterface *listed = listedUnder(widget());
+        return listed ? listed : QAccessibleWidget::parent();
+    }
     int childCount() const override { return int(children().size()); }
     QAccessibleInterface *child(int index) const override
     {
@@ -286,12 +328,15 @@ public:
     {
         return child ? int(children().indexOf(const_cast<QAccessibleInterface *>(child))) : -1;
     }
-    // Hidden pages lie under the page in front: only what is shown is found at a point.
+    // Hidden pages lie under the page in front, and the pages over the page area: only what is
+    // shown is found at a point, the last listed first.
     QAccessibleInterface *childAt(int x, int y) const override
     {
-        for (QAccessibleInterface *child : children()) {
-            if (child->isValid() && !child->state().invisible && child->rect().contains(x, y))
-                return child;
+        const QList<QAccessibleInterface *> all = children();
+        for (auto child = all.crbegin(); child != all.crend(); ++child) {
+            if ((*child)->isValid() && !(*child)->state().invisible &&
+                (*child)->rect().contains(x, y))
+                return *child;
         }
         return nullptr;
     }
@@ -302,40 +347,40 @@ private:
         QList<QAccessibleInterface *> all;
         for (int i = 0, n = QAccessibleWidget::childCount(); i < n; ++i) {
             QAccessibleInterface *child = QAccessibleWidget::child(i);
-            QObject *object = child ? child->object() : nullptr;
-            auto *widget = object && object->isWidgetType() ? static_cast<QWidget *>(object) : nullptr;
-            if (const QScrollArea *area = windowScrollArea(widget)) {
-                if (QAccessibleInterface *content = QAccessible::queryAccessibleInterface(area->widget()))
+            QWidget *held = widgetOf(child);
+            if (const QScrollArea *area = windowScrollArea(held)) {
+                if (QAccessibleInterface *content =
+                        QAccessible::queryAccessibleInterface(area->widget()))
                     all << content;
-            } else if (isPageStack(widget)) {
-                const auto *stack = static_cast<QStackedWidget *>(widget);
-                for (int page = 0; page < stack->count(); ++page) {
-                    if (QAccessibleInterface *p = QAccessible::queryAccessibleInterface(stack->widget(page)))
-                        all << p;
-                }
-            } else if (child) {
+            } else if (child && !(held && (isPageStack(held) || listedUnder(held)))) {
                 all << child;
             }
+            if (const auto *pages = qobject_cast<const QTabWidget *>(held);
+                pages && held->inherits("PageControl")) {
+                for (int page = 0; page < pages->count(); ++page) {
+                    if (QAccessibleInterface *p =
+                            QAccessible::queryAccessibleInterface(pages->widget(page)))
+                        all << p;
+                }
+            }
+        }
+        if (isWindowContent(widget())) {
+            if (QAccessibleInterface *announcement = QAccessible::queryAccessibleInterface(
+                    widget()->window()->findChild<Announcement *>(QString(),
+                                                                  Qt::FindDirectChildrenOnly)))
+                all << announcement;
         }
         return all;
     }
 };
 
-// What a left-out container holds: its parent is the container above.
-class AccessibleLiftedWidget : public QAccessibleWidget
+// A page, placed by the pages' stack and listed beside the page area.
+class AccessiblePage : public QAccessibleWidget
 {
 public:
-    AccessibleLiftedWidget(QWidget *widget, QAccessible::Role role) : QAccessibleWidget(widget, role)
-    {
-    }
+    explicit AccessiblePage(QWidget *page) : QAccessibleWidget(page, QAccessible::Pane) {}
 
-    QAccessibleInterface *parent() const override
-    {
-        const QWidget *holder = widget()->parentWidget();
-        if (isWindowContent(widget()))
-            holder = holder->parentWidget(); // the viewport, then its scroll area
-        return QAccessible::queryAccessibleInterface(holder ? holder->parentWidget() : nullptr);
-    }
+    QAccessibleInterface *parent() const override { return listedUnder(widget()); }
 };
 
 QAccessibleInterface *classicControls(const QString &className, QObject *object)
@@ -357,16 +402,16 @@ QAccessibleInterface *classicControls(const QString &className, QObject *object)
         return new AccessiblePageStack(widget);
     // A page, named by its number and its question, which a screen reader says on entering it.
     if (className == QLatin1String("QWidget") && isPageStack(widget->parentWidget()))
-        return new AccessibleLiftedWidget(widget, QAccessible::Pane);
+        return new AccessiblePage(widget);
     if (className == QLatin1String("QWidget") && isWindowContent(widget))
-        return new AccessibleLiftedWidget(widget, QAccessible::Client);
+        return new AccessibleContainer(widget, QAccessible::Client);
     if (className == QLatin1String("PageControl"))
-        return new AccessibleFlatContainer(widget, QAccessible::Client);
+        return new AccessibleContainer(widget, QAccessible::Client);
     if (className == QLatin1String("QTabBar") && widget->parentWidget() &&
         widget->parentWidget()->inherits("PageControl"))
         return new AccessibleTabRow(static_cast<QTabBar *>(widget));
     if (className == QLatin1String("TForm1"))
-        return new AccessibleFlatContainer(widget, QAccessible::Window);
+        return new AccessibleContainer(widget, QAccessible::Window);
     return nullptr;
 }
 

@@ -7,6 +7,7 @@ Usage: screenreader_test.py PROGRAM SCENARIO [--transcript FILE], where SCENARIO
   before  Orca runs before the quiz starts: the whole attempt, up to full marks;
   after   Orca starts after the quiz: heard from the next key on;
   quits   Orca quits mid-attempt: the sighted pupil's Tab order is back within a second;
+  killed  the same when Orca is killed and says nothing to the bus on its way out;
   later   a session after Orca, with the desktop's accessibility setting it left on: the designed
           quiz from the start.
 It runs itself on a session bus, an accessibility bus, a home folder and a Russian locale of its
@@ -200,6 +201,11 @@ class Orca:
             self.process.wait(10)
         except subprocess.TimeoutExpired:
             self.process.kill()
+
+    def kill(self):
+        """Ends Orca without its deregistering anything: only its bus name goes."""
+        self.process.kill()
+        self.process.wait(10)
 
 
 class Pupil:
@@ -426,7 +432,7 @@ def focusable_pictures(quiz):
             and has_state(n, pyatspi.STATE_FOCUSABLE)]
 
 
-def quits(display, program):
+def quits(display, program, end=Orca.close, how="quit"):
     """Orca quits mid-attempt: within a second the quiz is the sighted pupil's again."""
     orca = Orca(display)
     quiz = None
@@ -436,12 +442,12 @@ def quits(display, program):
         pupil.listen("the program starts", "Страница 1", ROLE["tab list"])
         pupil.press("Tab", PROMPTS[1], PICTURES[1][0], what="Tab into page 1")
         check(bool(focusable_pictures(quiz)), "with Orca, the pictures take the focus")
-        orca.close()
+        end(orca)
         gone = time.monotonic()
         back = wait_for(lambda: not focusable_pictures(quiz), 5, step=0.01)
         took = time.monotonic() - gone
         check(back is not None and took < 1.0, f"the pictures give up the focus within a second of Orca's end ({took:.2f} s)")
-        designed_tab_order(quiz, "after Orca quit")
+        designed_tab_order(quiz, f"after Orca {how}")
     finally:
         if quiz:
             quiz.close()
@@ -463,7 +469,8 @@ def later(display, program):
         quiz.close()
 
 
-SCENARIOS = {"before": before, "after": after, "quits": quits, "later": later}
+SCENARIOS = {"before": before, "after": after, "quits": quits, "later": later,
+             "killed": lambda display, program: quits(display, program, Orca.kill, "was killed")}
 
 
 def main():

@@ -235,18 +235,24 @@ private slots:
         walk(frame);
         QVERIFY(nodes > 100);
 
+        // The window holds its content alone; a page's controls have the page, the content and
+        // the window above them; the page area keeps the tab row.
+        QCOMPARE(frame->childCount(), 1);
+        QAccessibleInterface *content = frame->child(0);
+        QAccessibleInterface *area = QAccessible::queryAccessibleInterface(window->pages());
+        QCOMPARE(area->parent(), content);
+        QCOMPARE(QAccessible::queryAccessibleInterface(window->tabRow())->parent(), area);
         for (int page = 1; page <= quiz::AnswerKey::pageCount; ++page) {
             QAccessibleInterface *sheet = QAccessible::queryAccessibleInterface(window->sheet(page));
-            QAccessibleInterface *area = QAccessible::queryAccessibleInterface(window->pages());
-            QCOMPARE(sheet->parent(), area);
-            QCOMPARE(area->child(area->indexOfChild(sheet)), sheet);
-            QCOMPARE(area->parent()->parent(), frame);
+            QCOMPARE(sheet->parent(), content);
+            QCOMPARE(content->child(content->indexOfChild(sheet)), sheet);
         }
-        // Only the page in front is found where the pages lie.
+        QCOMPARE(QAccessible::queryAccessibleInterface(window->form.findChild<Announcement *>())->parent(),
+                 content);
+        // Only the page in front is found where the pages lie, over the page area.
         window->pages()->setCurrentIndex(2);
-        QAccessibleInterface *area = QAccessible::queryAccessibleInterface(window->pages());
         const QPoint middle = window->sheet(3)->mapToGlobal(window->sheet(3)->rect().center());
-        QCOMPARE(area->childAt(middle.x(), middle.y()),
+        QCOMPARE(content->childAt(middle.x(), middle.y()),
                  QAccessible::queryAccessibleInterface(window->sheet(3)));
     }
 
