@@ -5,6 +5,7 @@
 #include "builtinpictures.h"
 #include "classiclook.h"
 #include "endmessagebox.h"
+#include "endpreparation.h"
 #include "placement.h"
 #include "programicon.h"
 #include "radiogroup.h"
@@ -39,6 +40,7 @@ TForm1::TForm1(quiz::Score &score, QWidget *parent)
     setUpPictures();
     setWindowIcon(programIcon());
     new Placement(this, designedPosition, designedOuterSize);
+    new EndPreparation(this, ui->Label28, ui->Panel1);
 
     connect(ui->BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(ui->BitBtn1); });
     connect(ui->BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(ui->BitBtn2); });
@@ -230,11 +232,11 @@ void TForm1::FinishQuiz()
             focus->clearFocus();
         if (verdict) {
             ui->Panel1->setText(text);
-            ui->Panel1->repaint();
             QPalette palette = ui->Panel1->palette();
             palette.setColor(QPalette::WindowText,
                              QColor(verdict->colour.r, verdict->colour.g, verdict->colour.b));
             ui->Panel1->setPalette(palette);
+            // Both changes at once, drawn in one paint before the message comes up.
             ui->Panel1->repaint();
         }
         // The window is its transient parent, so that no window manager offers to hide the
