@@ -4,7 +4,10 @@
 // framed and at its last place, read from the window manager's own frame windows. Each attempt is a
 // fresh process: the quiz and the stock floor (endmessage_stock) in turn. Also counts how often
 // the box's frame moved once it was mapped, and how far from the screen's centre it settled.
-// Usage: endmessage_harness [--wm NAME] [--attempts N] <quiz> <stock>
+// Then, under callgrind in the same session, the instructions of the closing sequence alone
+// (endmessage_sequence, given as a third program): the quiz's against the stock floor's.
+// ENDMESSAGE_TRACE=1 writes each attempt's events and the programs' own messages to stderr.
+// Usage: endmessage_harness [--wm NAME] [--attempts N] <quiz> <stock> [<endmessage_sequence>]
 #include "spawn.h"
 #include "table.h"
 
@@ -76,12 +79,11 @@ struct Session
     {
         std::vector<xcb_window_t> found;
         for (xcb_window_t top : children(root)) {
+            // Managers nest the client a level or three inside their frame.
             std::vector<xcb_window_t> candidates{top};
-            for (xcb_window_t kid : children(top)) {
-                candidates.push_back(kid);
-                for (xcb_window_t grandchild : children(kid))
-                    candidates.push_back(grandchild);
-            }
+            for (size_t i = 0; i < candidates.size() && i < 64; ++i)
+                for (xcb_window_t kid : children(candidates[i]))
+                    candidates.push_back(kid);
             for (xcb_window_t w : candidates) {
                 const auto p = cardinals(w, "_NET_WM_PID");
                 if (!p.empty() && pid_t(p[0]) == pid && viewable(w))
@@ -349,8 +351,8 @@ int main(int argc, char *argv[])
         else
             programs.push_back(a);
     }
-    if (programs.size() != 2) {
-        std::fprintf(stderr, "usage: %s [--wm NAME] [--attempts N] <quiz> <stock>\n", argv[0]);
+    if (programs.size() != 2 && programs.size() != 3) {
+        std::fprintf(stderr, "usage: %s [--wm NAME] [--attempts N] <quiz> <stock> [<endmessage_sequence>]\n", argv[0]);
         return 2;
     }
 
@@ -379,7 +381,9 @@ int main(int argc, char *argv[])
     if (xcb_connection_has_error(s.c))
         return 1;
     s.root = xcb_setup_roots_iterator(xcb_get_setup(s.c)).data->root;
-    s.wm = wm == "openbox" ? start({"openbox", "--sm-disable"}, display) : start({wm}, display);
+    // Some managers (xfwm4, metacity) read their settings over a session bus of their own.
+    s.wm = wm == "openbox" ? start({"openbox", "--sm-disable"}, display)
+                           : start({"dbus-run-session", "--", wm}, display);
     if (!waitFor([&] { return !s.cardinals(s.root, "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW).empty(); }, 20)) {
         std::fprintf(stderr, "%s did not start\n", wm.c_str());
         stop(s.wm);
@@ -407,6 +411,12 @@ int main(int argc, char *argv[])
         }
         return std::tuple(drawn, placed, whole, moved, off, over);
     };
+    if (runs[0].empty() || runs[1].empty()) {
+        std::fprintf(stderr, "no attempt under %s came to its end\n", wm.c_str());
+        stop(s.wm);
+        stop(s.xvfb);
+        return 1;
+    }
     const auto [qd, qp, qw, qMoved, qOff, qOver] = figures(0);
     const auto [sd, sp, sw, sMoved, sOff, sOver] = figures(1);
     const std::string n = " (" + wm + ", median of " + std::to_string(qw.size()) + " and " + std::to_string(sw.size()) + ")";
@@ -423,6 +433,14 @@ int main(int argc, char *argv[])
     printRow("tenth confirm: attempts whose box moved after it was mapped, or settled off the screen's centre" + n,
              text("%d moved, %d off centre", qMoved, qOff), text("%d moved, %d off centre", sMoved, sOff), "-",
              "0 and 0", verdict(qMoved == 0 && qOff == 0));
+    if (programs.size() == 3 && haveValgrind()) {
+        setenv("DISPLAY", display.c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        const double ours = double(instructionCounts({programs[2]})["closing"]);
+        const double floor = double(instructionCounts({programs[2], "--stock"})["closing"]);
+        printRow("closing sequence, tenth confirm to the message's first paint, Xvfb and " + wm + ", instructions against the stock floor",
+                 text("%.1f M", ours / 1e6), text("%.1f M", floor / 1e6), text("%.2fx", ours / floor), "none set", "-");
+    }
     stop(s.wm);
     xcb_disconnect(s.c);
     stop(s.xvfb);
