@@ -162,6 +162,7 @@ pid_t start(const std::vector<std::string> &args, const std::string &display)
     argv.push_back(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
+        setpgid(0, 0); // a group of its own, so that whatever it starts ends with it
         setenv("DISPLAY", display.c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         const int null = open("/dev/null", O_WRONLY);
@@ -178,13 +179,15 @@ void stop(pid_t pid)
 {
     if (pid <= 0)
         return;
-    kill(pid, SIGTERM);
+    kill(-pid, SIGTERM);
     for (int i = 0; i < 200; ++i) {
-        if (waitpid(pid, nullptr, WNOHANG) == pid)
+        if (waitpid(pid, nullptr, WNOHANG) == pid) {
+            kill(-pid, SIGTERM);
             return;
+        }
         usleep(10000);
     }
-    kill(pid, SIGKILL);
+    kill(-pid, SIGKILL);
     waitpid(pid, nullptr, 0);
 }
 
@@ -268,9 +271,10 @@ std::optional<Attempt> attempt(Session &s, const std::string &program, const std
             if (type == XCB_MAP_NOTIFY) {
                 if (getenv("ENDMESSAGE_TRACE"))
                     std::fprintf(stderr, "  map %x at %.1f\n", reinterpret_cast<xcb_map_notify_event_t *>(event)->window, ms(monotonicNanoseconds() - key));
-                const auto *map = reinterpret_cast<xcb_map_notify_event_t *>(event);
-                if (!messageFrame && !map->override_redirect) {
-                    messageFrame = map->window;
+                // Any window mapped after the key may be the box's frame or the box itself (some
+                // managers mark their frames override-redirect): the clients tell which.
+                if (!messageFrame) {
+                    messageFrame = reinterpret_cast<xcb_map_notify_event_t *>(event)->window;
                     mapped = ms(monotonicNanoseconds() - key);
                 }
                 changed = true;
@@ -313,8 +317,12 @@ std::optional<Attempt> attempt(Session &s, const std::string &program, const std
     xcb_flush(s.c);
     if (last) {
         result.placed = ms(lastChange - key);
+        // Centred on the work area, which a manager's own panel makes smaller than the screen.
+        std::vector<uint32_t> area = s.cardinals(s.root, "_NET_WORKAREA");
+        if (area.size() < 4)
+            area = {0, 0, uint32_t(screenWidth), uint32_t(screenHeight)};
         const double cx = (*last)[0] + (*last)[2] / 2.0, cy = (*last)[1] + (*last)[3] / 2.0;
-        result.offCentre = std::hypot(cx - screenWidth / 2.0, cy - screenHeight / 2.0);
+        result.offCentre = std::hypot(cx - (area[0] + area[2] / 2.0), cy - (area[1] + area[3] / 2.0));
     }
     s.key(true); // closes the box
     s.key(false);
@@ -362,6 +370,7 @@ int main(int argc, char *argv[])
         return 1;
     s.xvfb = fork();
     if (s.xvfb == 0) {
+        setpgid(0, 0);
         close(fds[0]);
         const std::string fd = std::to_string(fds[1]);
         const int null = open("/dev/null", O_WRONLY);
@@ -430,7 +439,7 @@ int main(int argc, char *argv[])
              text("%.1f ms (p95 %.1f), %d over", median(qw), percentile(qw, 0.95), qOver),
              text("%.1f ms (p95 %.1f), %d over", median(sw), percentile(sw, 0.95), sOver),
              text("%.2fx", median(qw) / median(sw)), "<= 16.7 ms", verdict(median(qw) <= 16.7));
-    printRow("tenth confirm: attempts whose box moved after it was mapped, or settled off the screen's centre" + n,
+    printRow("tenth confirm: attempts whose box moved after it was mapped, or settled off the work area's centre" + n,
              text("%d moved, %d off centre", qMoved, qOff), text("%d moved, %d off centre", sMoved, sOff), "-",
              "0 and 0", verdict(qMoved == 0 && qOff == 0));
     if (programs.size() == 3 && haveValgrind()) {

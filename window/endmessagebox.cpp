@@ -92,30 +92,40 @@ void EndMessageBox::prepareFont(qreal scale)
     painter.drawText(0, metrics.ascent(), ok);
 }
 
+void EndMessageBox::prepareFrame()
+{
+    if (m_frameAsked)
+        return;
+    winId();
+    askForFixedDialogFrame(windowHandle());
+    m_frameAsked = askForFrame(windowHandle());
+}
+
 // Sized, but not mapped yet: the box is put where it belongs before the window manager sees it,
 // so that it appears there once, framed, and is never moved in view.
 void EndMessageBox::showEvent(QShowEvent *event)
 {
     QMessageBox::showEvent(event);
     askForFixedDialogFrame(windowHandle());
-    if (const auto frame = expectedFrame(windowHandle()))
+    if (!m_frameAsked)
+        m_frameAsked = askForFrame(windowHandle());
+    if (const auto frame = m_frameAsked ? answeredFrame(windowHandle()) : std::nullopt)
         m_frame = *frame;
-    else
-        m_frameAssumed = true;
     centreOnScreen(this, m_frame);
 }
 
-// Only where the frame had to be assumed: once the window manager has framed the box, a frame
-// other than the assumed one moves it to the centre, once.
+// Once the window manager has framed the box: a frame other than the one it was placed for (one
+// taken from the main window where the manager could not tell it ahead) moves it to the centre,
+// once.
 void EndMessageBox::moveEvent(QMoveEvent *event)
 {
     QMessageBox::moveEvent(event);
-    if (!m_frameAssumed || !windowHandle())
+    if (m_frameChecked || !windowHandle())
         return;
     const QMargins frame = windowHandle()->frameMargins();
     if (frame.isNull())
         return;
-    m_frameAssumed = false;
+    m_frameChecked = true;
     if (frame != m_frame) {
         m_frame = frame;
         centreOnScreen(this, m_frame);

@@ -16,6 +16,9 @@ public:
     // Sets up that font's engine and draws the message's and the button's glyphs once at
     // `scale`, ahead of the end: the box's first layout and paint then find them ready.
     static void prepareFont(qreal scale);
+    // Makes the box's window and asks the window manager for its frame, so that the answer comes
+    // while the end screen is drawn; the box then shows where it belongs without waiting.
+    void prepareFrame();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -23,5 +26,6 @@ protected:
 
 private:
     QMargins m_frame;
-    bool m_frameAssumed = false;
+    bool m_frameAsked = false;
+    bool m_frameChecked = false;
 };

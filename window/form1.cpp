@@ -224,6 +224,12 @@ void TForm1::FinishQuiz()
     const auto verdict = quiz::verdictOf(m_score.value());
     const QString text = verdict ? QString::fromStdString(verdict->text) : QString();
     m_screenReader->ending(text, [this, verdict, text] {
+        // The window is its transient parent, so that no window manager offers to hide the
+        // message on its own; it is still centred on the screen rather than over the window.
+        EndMessageBox box(
+            QCoreApplication::applicationName(),
+            QString::fromUtf8(quiz::endMessage.data(), qsizetype(quiz::endMessage.size())), this);
+        box.prepareFrame(); // answered while the end screen is drawn
         lock(last);
         ui->PageControl1->hide();
         ui->Label28->show();
@@ -239,11 +245,6 @@ void TForm1::FinishQuiz()
             // Both changes at once, drawn in one paint before the message comes up.
             ui->Panel1->repaint();
         }
-        // The window is its transient parent, so that no window manager offers to hide the
-        // message on its own; it is still centred on the screen rather than over the window.
-        EndMessageBox box(
-            QCoreApplication::applicationName(),
-            QString::fromUtf8(quiz::endMessage.data(), qsizetype(quiz::endMessage.size())), this);
         box.exec();
         m_screenReader->ended();
     });

@@ -83,30 +83,38 @@ bool managerSupports(xcb_connection_t *connection, xcb_window_t root, xcb_atom_t
 
 } // namespace
 
-std::optional<QMargins> expectedFrame(QWindow *window)
+bool askForFrame(QWindow *window)
 {
 #ifdef QUIZ_HAVE_XCB
     if (!window || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return std::nullopt;
+        return false;
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
     if (!connection)
-        return std::nullopt;
+        return false;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     const xcb_atom_t request = x11Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
     if (request == XCB_ATOM_NONE || !managerSupports(connection, root, request))
-        return std::nullopt;
-    const xcb_window_t id = xcb_window_t(window->winId());
+        return false;
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
-    message.window = id;
+    message.window = xcb_window_t(window->winId());
     message.type = request;
     xcb_send_event(connection, false, root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char *>(&message));
     xcb_flush(connection);
-    // The manager answers by setting the property on the window; it takes it a round trip or two.
+    return true;
+#else
+    Q_UNUSED(window);
+    return false;
+#endif
+}
+
+std::optional<QMargins> answeredFrame(QWindow *window)
+{
+    // The manager answers by setting the property on the window, a round trip or two later.
     const qreal scale = window->devicePixelRatio();
     QElapsedTimer waited;
     waited.start();
@@ -116,9 +124,6 @@ std::optional<QMargins> expectedFrame(QWindow *window)
                             qRound((*extents)[1] / scale), qRound((*extents)[3] / scale));
         QThread::usleep(100);
     } while (waited.elapsed() < 100);
-#else
-    Q_UNUSED(window);
-#endif
     return std::nullopt;
 }
 

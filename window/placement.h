@@ -10,10 +10,12 @@
 class QWidget;
 class QWindow;
 
-// The frame the window manager will draw around `window`, asked before the window is mapped, as
-// X window managers that support _NET_REQUEST_FRAME_EXTENTS answer it; nothing where the manager
-// does not answer in a moment or the window system is not X. Call once the window's hints are set.
-std::optional<QMargins> expectedFrame(QWindow *window);
+// Asks the window manager which frame it will draw around `window`, before the window is mapped,
+// where the manager takes _NET_REQUEST_FRAME_EXTENTS (X only); false where it cannot be asked.
+// Ask once the window's hints are set, and early: the answer comes while the program goes on.
+bool askForFrame(QWindow *window);
+// The manager's answer to askForFrame, waited for a moment at most; nothing without one.
+std::optional<QMargins> answeredFrame(QWindow *window);
 
 // Moves a top-level window that is about to be mapped so that it appears centred with its frame
 // on its screen's available area, where the window manager puts it at once: `frame` is the frame
