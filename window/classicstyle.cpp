@@ -4,7 +4,6 @@
 #include "wholepixels.h"
 
 #include <QPainter>
-#include <qdrawutil.h>
 #include <QStyleOption>
 #include <QWidget>
 
@@ -96,11 +95,29 @@ void ClassicStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *o
         draw(*option, painter);
 }
 
-// The classic sunken edge of an entry box: its inner bottom and right line is the light 3-D grey,
-// where the Windows style puts the background colour.
+// The classic sunken edge of an entry box: dark grey and black at the top and left, white and the
+// light 3-D grey at the bottom and right (where the Windows style puts the background colour).
+// Each line is one logical pixel, filled through the painter's scale like the bevels of panels and
+// radio groups, so that at any density the lines meet each other and the field the entry box fills
+// inside them, and none lies past the device pixels the box covers. Qt's own edge draws one-device-
+// pixel lines at every scale, which leaves a gap before the field and, at 1.5, loses the outer
+// bottom line to the box's clip.
 void ClassicStyle::drawSunkenEdge(const QStyleOption &option, QPainter *painter)
 {
-    qDrawWinPanel(painter, option.rect, option.palette, true);
+    const QRect r = option.rect;
+    if (r.width() < 4 || r.height() < 4)
+        return;
+    const QPalette &palette = option.palette;
+    const int x = r.x(), y = r.y(), w = r.width(), h = r.height();
+    const struct { QPalette::ColorRole role; QRect lines[2]; } edges[] = {
+        {QPalette::Dark, {{x, y, w - 1, 1}, {x, y, 1, h - 1}}},
+        {QPalette::Light, {{x, y + h - 1, w, 1}, {x + w - 1, y, 1, h}}},
+        {QPalette::Shadow, {{x + 1, y + 1, w - 3, 1}, {x + 1, y + 1, 1, h - 3}}},
+        {QPalette::Midlight, {{x + 1, y + h - 2, w - 2, 1}, {x + w - 2, y + 1, 1, h - 2}}},
+    };
+    for (const auto &edge : edges)
+        for (const QRect &line : edge.lines)
+            painter->fillRect(line, palette.color(edge.role));
 }
 
 void ClassicStyle::drawControl(ControlElement element, const QStyleOption *option,

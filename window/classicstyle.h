@@ -22,6 +22,9 @@ public:
     void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
                      const QWidget *widget = nullptr) const override;
 
+    // An entry box's sunken edge, two lines deep, each line one logical pixel at any scale.
+    static void drawSunkenEdge(const QStyleOption &option, QPainter *painter);
+
 private:
     // How a part lies in its box: covering all of it, over the widget's plain background (a
     // round mark), as a frame whose inside shows that background, or as a frame whose edges are
@@ -34,8 +37,6 @@ private:
         QImage sides[2]; // a frame's left and right edges; `pixels` holds the top and the bottom
     };
     using Draw = std::function<void(const QStyleOption &, QPainter *)>;
-
-    static void drawSunkenEdge(const QStyleOption &option, QPainter *painter);
 
     template<typename Option>
     bool drawKept(int part, const QStyleOption *option, QPainter *painter, const QWidget *widget,

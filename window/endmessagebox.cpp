@@ -1,10 +1,15 @@
 #include "endmessagebox.h"
 
 #include "inputguard.h"
+#include "placement.h"
 
+#include "verdict.h"
+
+#include <QCoreApplication>
 #include <QFontDatabase>
+#include <QImage>
+#include <QPainter>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QWindow>
 
 #ifdef QUIZ_HAVE_XCB
@@ -56,69 +61,73 @@ EndMessageBox::EndMessageBox(const QString &title, const QString &text, QWidget 
                    Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setEscapeButton(QMessageBox::Ok);
     // The application's font is the pages'; the message is written in the desktop's own.
-    setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
-    // Until the window manager has framed the box, its frame is guessed from the parent's.
+    setFont(messageFont());
+    // Where the window manager cannot tell the frame ahead, the box's is taken to be the window's.
     if (parent && parent->window()->windowHandle())
-        m_frameGuess = parent->window()->windowHandle()->frameMargins();
+        m_frame = parent->window()->windowHandle()->frameMargins();
     // The Enter that confirmed the last page may still be held: its repeats must not close the
     // message before the pupil has read it.
     InputGuard::instance().watch(this);
 }
 
-void EndMessageBox::showEvent(QShowEvent *event)
+QFont EndMessageBox::messageFont()
 {
-    QMessageBox::showEvent(event); // sizes the box
-    askForFixedDialogFrame(windowHandle());
-    centre();
+    return QFontDatabase::systemFont(QFontDatabase::GeneralFont);
 }
 
-// The window manager frames the box after it is shown; the box then moves or grows by its frame.
+void EndMessageBox::prepareFont(qreal scale)
+{
+    const QFont font = messageFont();
+    const QFontMetrics metrics(font);
+    const QString message = QString::fromUtf8(quiz::endMessage.data(), qsizetype(quiz::endMessage.size()));
+    // The button's caption as Qt names it, in the language of the program's Qt strings.
+    const QString ok = QCoreApplication::translate("QPlatformTheme", "OK");
+    QImage canvas((QSizeF(metrics.horizontalAdvance(message) + 1, metrics.height()) * scale).toSize(),
+                  QImage::Format_ARGB32_Premultiplied);
+    canvas.setDevicePixelRatio(scale);
+    canvas.fill(Qt::transparent);
+    QPainter painter(&canvas);
+    painter.setFont(font);
+    painter.drawText(QRect(QPoint(0, 0), canvas.deviceIndependentSize().toSize()), Qt::TextWordWrap, message);
+    painter.drawText(0, metrics.ascent(), ok);
+}
+
+void EndMessageBox::prepareFrame()
+{
+    if (m_frameAsked)
+        return;
+    winId();
+    askForFixedDialogFrame(windowHandle());
+    m_frameAsked = askForFrame(windowHandle());
+}
+
+// Sized, but not mapped yet: the box is put where it belongs before the window manager sees it,
+// so that it appears there once, framed, and is never moved in view.
+void EndMessageBox::showEvent(QShowEvent *event)
+{
+    QMessageBox::showEvent(event);
+    askForFixedDialogFrame(windowHandle());
+    if (!m_frameAsked)
+        m_frameAsked = askForFrame(windowHandle());
+    if (const auto frame = m_frameAsked ? answeredFrame(windowHandle()) : std::nullopt)
+        m_frame = *frame;
+    centreOnScreen(this, m_frame);
+}
+
+// Once the window manager has framed the box: a frame other than the one it was placed for (one
+// taken from the main window where the manager could not tell it ahead) moves it to the centre,
+// once.
 void EndMessageBox::moveEvent(QMoveEvent *event)
 {
     QMessageBox::moveEvent(event);
-    centre();
-}
-
-void EndMessageBox::resizeEvent(QResizeEvent *event)
-{
-    QMessageBox::resizeEvent(event);
-    centre();
-}
-
-// Once the window manager has framed the box (it paints and is activated after that), Qt can
-// tell the frame; until the box has been placed by it, each of these tries again.
-void EndMessageBox::paintEvent(QPaintEvent *event)
-{
-    QMessageBox::paintEvent(event);
-    if (!m_placedByFrame)
-        QMetaObject::invokeMethod(this, &EndMessageBox::centre, Qt::QueuedConnection);
-}
-
-void EndMessageBox::changeEvent(QEvent *event)
-{
-    QMessageBox::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && !m_placedByFrame)
-        QMetaObject::invokeMethod(this, &EndMessageBox::centre, Qt::QueuedConnection);
-}
-
-void EndMessageBox::centre()
-{
-    if (!isVisible() || !windowHandle())
+    if (m_frameChecked || !windowHandle())
         return;
-    const QScreen *where = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (!where)
+    const QMargins frame = windowHandle()->frameMargins();
+    if (frame.isNull())
         return;
-    // Until Qt knows the frame, a move places the box itself rather than its frame.
-    const QMargins known = windowHandle()->frameMargins();
-    const QMargins frame = known.isNull() ? m_frameGuess : known;
-    const QRect area = where->availableGeometry();
-    const QSize outer = size().grownBy(frame);
-    QPoint target(area.x() + (area.width() - outer.width()) / 2,
-                  area.y() + (area.height() - outer.height()) / 2);
-    if (known.isNull())
-        target += QPoint(frame.left(), frame.top());
-    else
-        m_placedByFrame = true;
-    if (pos() != target)
-        move(target);
+    m_frameChecked = true;
+    if (frame != m_frame) {
+        m_frame = frame;
+        centreOnScreen(this, m_frame);
+    }
 }

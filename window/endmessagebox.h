@@ -11,16 +11,21 @@ class EndMessageBox : public QMessageBox
 public:
     EndMessageBox(const QString &title, const QString &text, QWidget *parent);
 
+    // The desktop's message font, in which the box writes.
+    static QFont messageFont();
+    // Sets up that font's engine and draws the message's and the button's glyphs once at
+    // `scale`, ahead of the end: the box's first layout and paint then find them ready.
+    static void prepareFont(qreal scale);
+    // Makes the box's window and asks the window manager for its frame, so that the answer comes
+    // while the end screen is drawn; the box then shows where it belongs without waiting.
+    void prepareFrame();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
 private:
-    void centre();
-
-    QMargins m_frameGuess;
-    bool m_placedByFrame = false;
+    QMargins m_frame;
+    bool m_frameAsked = false;
+    bool m_frameChecked = false;
 };

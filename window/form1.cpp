@@ -5,6 +5,7 @@
 #include "builtinpictures.h"
 #include "classiclook.h"
 #include "endmessagebox.h"
+#include "endpreparation.h"
 #include "placement.h"
 #include "programicon.h"
 #include "radiogroup.h"
@@ -39,6 +40,7 @@ TForm1::TForm1(quiz::Score &score, QWidget *parent)
     setUpPictures();
     setWindowIcon(programIcon());
     new Placement(this, designedPosition, designedOuterSize);
+    new EndPreparation(this, ui->Label28, ui->Panel1);
 
     connect(ui->BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(ui->BitBtn1); });
     connect(ui->BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(ui->BitBtn2); });
@@ -222,6 +224,12 @@ void TForm1::FinishQuiz()
     const auto verdict = quiz::verdictOf(m_score.value());
     const QString text = verdict ? QString::fromStdString(verdict->text) : QString();
     m_screenReader->ending(text, [this, verdict, text] {
+        // The window is its transient parent, so that no window manager offers to hide the
+        // message on its own; it is still centred on the screen rather than over the window.
+        EndMessageBox box(
+            QCoreApplication::applicationName(),
+            QString::fromUtf8(quiz::endMessage.data(), qsizetype(quiz::endMessage.size())), this);
+        box.prepareFrame(); // answered while the end screen is drawn
         lock(last);
         ui->PageControl1->hide();
         ui->Label28->show();
@@ -230,18 +238,13 @@ void TForm1::FinishQuiz()
             focus->clearFocus();
         if (verdict) {
             ui->Panel1->setText(text);
-            ui->Panel1->repaint();
             QPalette palette = ui->Panel1->palette();
             palette.setColor(QPalette::WindowText,
                              QColor(verdict->colour.r, verdict->colour.g, verdict->colour.b));
             ui->Panel1->setPalette(palette);
+            // Both changes at once, drawn in one paint before the message comes up.
             ui->Panel1->repaint();
         }
-        // The window is its transient parent, so that no window manager offers to hide the
-        // message on its own; it is still centred on the screen rather than over the window.
-        EndMessageBox box(
-            QCoreApplication::applicationName(),
-            QString::fromUtf8(quiz::endMessage.data(), qsizetype(quiz::endMessage.size())), this);
         box.exec();
         m_screenReader->ended();
     });

@@ -1,11 +1,15 @@
 #include "placement.h"
 
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -51,7 +55,92 @@ std::optional<std::array<quint32, 4>> x11Cardinals(const QWindow *on, const char
 #endif
 }
 
+#ifdef QUIZ_HAVE_XCB
+xcb_atom_t x11Atom(xcb_connection_t *connection, const char *name)
+{
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, false, quint16(qstrlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(reply);
+    return atom;
+}
+
+bool managerSupports(xcb_connection_t *connection, xcb_window_t root, xcb_atom_t hint)
+{
+    const xcb_atom_t supported = x11Atom(connection, "_NET_SUPPORTED");
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, false, root, supported, XCB_ATOM_ATOM, 0, 1024), nullptr);
+    bool found = false;
+    if (reply && reply->format == 32) {
+        const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+        found = std::find(atoms, atoms + xcb_get_property_value_length(reply) / 4, hint)
+                != atoms + xcb_get_property_value_length(reply) / 4;
+    }
+    free(reply);
+    return found;
+}
+#endif
+
 } // namespace
+
+bool askForFrame(QWindow *window)
+{
+#ifdef QUIZ_HAVE_XCB
+    if (!window || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return false;
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return false;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const xcb_atom_t request = x11Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    if (request == XCB_ATOM_NONE || !managerSupports(connection, root, request))
+        return false;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = xcb_window_t(window->winId());
+    message.type = request;
+    xcb_send_event(connection, false, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&message));
+    xcb_flush(connection);
+    return true;
+#else
+    Q_UNUSED(window);
+    return false;
+#endif
+}
+
+std::optional<QMargins> answeredFrame(QWindow *window)
+{
+    // The manager answers by setting the property on the window, a round trip or two later.
+    const qreal scale = window->devicePixelRatio();
+    QElapsedTimer waited;
+    waited.start();
+    do {
+        if (const auto extents = x11Cardinals(window, "_NET_FRAME_EXTENTS")) // left, right, top, bottom
+            return QMargins(qRound((*extents)[0] / scale), qRound((*extents)[2] / scale),
+                            qRound((*extents)[1] / scale), qRound((*extents)[3] / scale));
+        QThread::usleep(100);
+    } while (waited.elapsed() < 100);
+    return std::nullopt;
+}
+
+void centreOnScreen(QWidget *window, const QMargins &frame)
+{
+    const QScreen *where = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!where)
+        return;
+    const QRect area = where->availableGeometry();
+    const QSize outer = window->size().grownBy(frame);
+    const QPoint corner(area.x() + (area.width() - outer.width()) / 2,
+                        area.y() + (area.height() - outer.height()) / 2);
+    // Until Qt knows the window's frame, a move places the window itself rather than its frame.
+    const QWindow *handle = window->windowHandle();
+    const bool framed = handle && !handle->frameMargins().isNull();
+    window->move(framed ? corner : corner + QPoint(frame.left(), frame.top()));
+}
 
 Placement::Placement(QWidget *window, QPoint position, QSize outerSize)
     : QObject(window), m_window(window), m_position(position), m_outerSize(outerSize)

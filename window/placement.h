@@ -1,10 +1,26 @@
 #pragma once
 
+#include <QMargins>
 #include <QObject>
 #include <QPoint>
 #include <QSize>
 
+#include <optional>
+
 class QWidget;
+class QWindow;
+
+// Asks the window manager which frame it will draw around `window`, before the window is mapped,
+// where the manager takes _NET_REQUEST_FRAME_EXTENTS (X only); false where it cannot be asked.
+// Ask once the window's hints are set, and early: the answer comes while the program goes on.
+bool askForFrame(QWindow *window);
+// The manager's answer to askForFrame, waited for a moment at most; nothing without one.
+std::optional<QMargins> answeredFrame(QWindow *window);
+
+// Moves a top-level window that is about to be mapped so that it appears centred with its frame
+// on its screen's available area, where the window manager puts it at once: `frame` is the frame
+// it will have.
+void centreOnScreen(QWidget *window, const QMargins &frame);
 
 // Keeps a top-level window at its designed place and outer size, frame included. The window
 // manager adds the frame only once the window is shown; from then on the client size is corrected

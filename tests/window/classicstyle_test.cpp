@@ -5,12 +5,15 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QLineEdit>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QRadioButton>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QTest>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -116,10 +119,26 @@ private slots:
         widget.setAutoFillBackground(true);
 
         // The Windows style draws an entry box's inner bottom and right line in the background
-        // colour; the classic edge draws it in the light 3-D grey.
+        // colour; the classic edge draws it in the light 3-D grey. Beyond the standard density its
+        // lines are a logical pixel deep where the Windows style's are one device pixel: there the
+        // reference is the classic edge drawn straight, never kept.
+        struct StraightEdge : QProxyStyle
+        {
+            using QProxyStyle::QProxyStyle;
+            void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                               const QWidget *widget) const override
+            {
+                if (element == PE_FrameLineEdit && (option->state & State_Sunken))
+                    ClassicStyle::drawSunkenEdge(*option, painter);
+                else
+                    QProxyStyle::drawPrimitive(element, option, painter, widget);
+            }
+        };
+        if (part == EntryFrame && scale != 1.0)
+            windows.reset(new StraightEdge(QStyleFactory::create(QStringLiteral("Windows"))));
         QRadioButton reference;
         QPalette referencePalette = palette;
-        if (part == EntryFrame)
+        if (part == EntryFrame && scale == 1.0)
             for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
                 referencePalette.setColor(group, QPalette::Window, palette.color(group, QPalette::Midlight));
         reference.setPalette(referencePalette);
@@ -155,6 +174,74 @@ private slots:
         };
         for (const auto &line : lines)
             QCOMPARE(image.pixelColor(line.at), palette.color(line.role));
+    }
+
+    // At any density each line of the edge is about one logical pixel deep, the four lines are all
+    // there on every side, and the white field starts right inside them: read from outside in
+    // across the middle of each side of a real entry box, drawn at whole and half device pixels.
+    void entryEdgeScales_data()
+    {
+        QTest::addColumn<qreal>("scale");
+        QTest::addColumn<QPoint>("at");
+        for (qreal scale : {1.0, 1.5, 2.0})
+            for (const QPoint &at : {QPoint(4, 4), QPoint(5, 3), QPoint(3, 5)})
+                QTest::addRow("x%.1f at %d,%d", scale, at.x(), at.y()) << scale << at;
+    }
+
+    void entryEdgeScales()
+    {
+        QFETCH(qreal, scale);
+        QFETCH(QPoint, at);
+        const QColor sky(166, 202, 240);
+        ClassicStyle classic(QStyleFactory::create(QStringLiteral("Windows")));
+        QPalette palette = classic.standardPalette();
+        palette.setColor(QPalette::Window, sky);
+        QLineEdit entry;
+        entry.setStyle(&classic);
+        entry.setPalette(palette);
+        entry.resize(265, 29); // the pages' entry box
+        QImage image((QSizeF(275, 39) * scale).toSize(), QImage::Format_RGB32);
+        image.setDevicePixelRatio(scale);
+        image.fill(sky);
+        for (int pass = 0; pass < 2; ++pass) // drawn, then put back from what the style kept
+            entry.render(&image, at, QRegion(), QWidget::DrawChildren);
+
+        const QColor outerFirst = palette.color(QPalette::Dark), innerFirst = palette.color(QPalette::Shadow);
+        const QColor outerLast = palette.color(QPalette::Light), innerLast = palette.color(QPalette::Midlight);
+        const QColor field = palette.color(QPalette::Base);
+        const QPoint middle = (QPointF(at + QPoint(265 / 2, 29 / 2)) * scale).toPoint();
+        struct Side { const char *name; QPoint from; QPoint step; QColor outer, inner; };
+        const Side sides[] = {
+            {"top", {middle.x(), 0}, {0, 1}, outerFirst, innerFirst},
+            {"left", {0, middle.y()}, {1, 0}, outerFirst, innerFirst},
+            {"bottom", {middle.x(), image.height() - 1}, {0, -1}, outerLast, innerLast},
+            {"right", {image.width() - 1, middle.y()}, {-1, 0}, outerLast, innerLast},
+        };
+        for (const Side &side : sides) {
+            // The runs of one colour met from outside in: the background, the two lines, the field.
+            QList<std::pair<QColor, int>> runs;
+            for (QPoint p = side.from; image.rect().contains(p) && runs.size() < 4; p += side.step) {
+                const QColor c = image.pixelColor(p);
+                if (runs.isEmpty() || runs.back().first != c)
+                    runs.append({c, 0});
+                ++runs.back().second;
+            }
+            const QString seen = [&] {
+                QStringList parts;
+                for (const auto &[c, n] : runs)
+                    parts << QStringLiteral("%1 x%2").arg(c.name()).arg(n);
+                return parts.join(QStringLiteral(", "));
+            }();
+            QVERIFY2(runs.size() == 4 && runs[0].first == sky && runs[1].first == side.outer
+                         && runs[2].first == side.inner && runs[3].first == field,
+                     qPrintable(QStringLiteral("%1 side: %2").arg(side.name, seen)));
+            for (int line : {1, 2})
+                QVERIFY2(runs[line].second >= std::floor(scale) && runs[line].second <= std::ceil(scale),
+                         qPrintable(QStringLiteral("%1 side, line %2: %3").arg(side.name).arg(line).arg(seen)));
+            const int depth = runs[1].second + runs[2].second;
+            QVERIFY2(depth >= std::floor(2 * scale) && depth <= std::ceil(2 * scale),
+                     qPrintable(QStringLiteral("%1 side, edge depth: %2").arg(side.name, seen)));
+        }
     }
 };
 
