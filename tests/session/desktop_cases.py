@@ -80,6 +80,12 @@ class StructureLog:
         return mapped
 
 
+def shot(display, folder, name):
+    """The screen to look at; a rootless X server (Xwayland) has none."""
+    if folder and "xwayland" not in name:
+        display.run("import", "-window", "root", os.path.join(folder, name))
+
+
 def focused_is(quiz, expected):
     return wait_for(lambda: quiz.focused() == expected, 15) is not None or quiz.focused() == expected
 
@@ -170,8 +176,7 @@ def end_checks(quiz, check, wm, log, shots, program):
         order = [int(v, 16) for v in stacking.replace(",", " ").split()]
         return quiz.window in order and message in order and order.index(message) > order.index(quiz.window)
     check(wait_for(above, 5), f"{wm}: the end message stacks above the window")
-    if shots:
-        d.run("import", "-window", "root", os.path.join(shots, f"{wm}-end.png"))
+    shot(d, shots, f"{wm}-end.png")
 
     # The window is blocked: a click on it leaves the message in front and active.
     x, y, w, h, _ = d.geometry(quiz.window)
@@ -181,6 +186,8 @@ def end_checks(quiz, check, wm, log, shots, program):
           f"{wm}: a click on the window leaves the end message up, active and above it "
           f"(active {d.active_window() and hex(d.active_window())})")
 
+    if "xwayland" in wm:
+        return  # the compositor keeps every window's pixels, and a rootless X server shows none
     # Covered for a moment by another window and uncovered, the blocked window paints its rules
     # and verdict again (where the window manager composites, it keeps them itself).
     def window_pixels():
@@ -246,8 +253,7 @@ def run(display, program, check, wm, play, frame_check, shots=None):
     try:
         full_marks = quiz.key.full_marks_verdict
         window_checks(quiz, check, wm)
-        if shots:
-            d.run("import", "-window", "root", os.path.join(shots, f"{wm}-window.png"))
+        shot(d, shots, f"{wm}-window.png")
         # Page 1 answered, then confirmed by Enter from the tab row: the focus stays there, and
         # Ctrl+Tab works at once.
         right = quiz.options[1][quiz.key.right_option(1)[0]]

@@ -32,6 +32,16 @@ def need(*tools):
         sys.exit(77)
 
 
+def stop(process, seconds=10):
+    """Ends a process we started: asked first, then killed."""
+    process.terminate()
+    try:
+        process.wait(seconds)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
 def pump(seconds=0.0):
     """Lets AT-SPI events in while we wait."""
     end = time.monotonic() + seconds

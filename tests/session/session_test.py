@@ -214,8 +214,9 @@ def attempts(display, program, count, load, type_delay):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("program")
-    parser.add_argument("scenario", choices=["focus", "screen", "pupil", "frames", "attempts", "attempt", "desktop"])
-    parser.add_argument("--wm", default="openbox", help="for the desktop cases: the window manager")
+    parser.add_argument("scenario", choices=["focus", "screen", "pupil", "frames", "attempts", "attempt", "desktop", "wayland"])
+    parser.add_argument("--wm", default="openbox", help="for the desktop cases: the window manager, or for "
+                        "the Wayland cases the compositor (gnome-shell, kwin)")
     parser.add_argument("--shots", help="for the desktop cases: a folder for screenshots of the window and the end message")
     parser.add_argument("--display", help="for one attempt: the display the parent set up")
     parser.add_argument("--keyboard", action="store_true", help="for one attempt: by keyboard")
@@ -225,6 +226,19 @@ def main():
     parser.add_argument("--type-delay", type=int, default=40, help="milliseconds between typed keys")
     args = parser.parse_args()
     need("Xvfb", "xdotool", "setxkbmap", "xprop", "xwininfo", "import")
+    play_desktop = (lambda quiz, keyboard, confirmed: play(quiz, keyboard, args.type_delay, confirmed))
+    if args.scenario == "wayland":
+        import desktop_cases
+        import pupil_cases
+        import wayland_cases
+        need("xev", "stdbuf", "gnome-shell" if args.wm == "gnome-shell" else "kwin_wayland")
+        try:
+            wayland_cases.run(args.program, check, args.wm, play_desktop,
+                              lambda quiz, check, wm: pupil_cases.check_end_frame(quiz, check, wm, args.wm in desktop_cases.KEEP_MINIMISE),
+                              args.shots)
+        except Lost as lost:
+            check(False, f"lost input: {lost}")
+        return report()
     need(WINDOW_MANAGERS[args.wm][0] if args.scenario == "desktop" else "openbox")
     if args.scenario == "frames":
         need("icewm")
@@ -246,8 +260,7 @@ def main():
         elif args.scenario == "desktop":
             import desktop_cases
             import pupil_cases
-            desktop_cases.run(display, args.program, check, args.wm,
-                              lambda quiz, keyboard, confirmed: play(quiz, keyboard, args.type_delay, confirmed),
+            desktop_cases.run(display, args.program, check, args.wm, play_desktop,
                               lambda quiz, check, wm: pupil_cases.check_end_frame(quiz, check, wm, wm in desktop_cases.KEEP_MINIMISE),
                               args.shots)
         elif args.scenario == "focus":
