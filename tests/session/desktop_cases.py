@@ -33,6 +33,13 @@ def outer_box(display, window):
     return x - left, y - top, w + left + right, h + top + bottom
 
 
+def work_area(display):
+    out = display.output("xprop", "-root", "_NET_WORKAREA").decode()
+    if "=" not in out:
+        return (0, 0) + SCREEN
+    return tuple(int(v) for v in out.split("=")[1].split(",")[:4])
+
+
 def root_child(display, window):
     """The window's frame: its ancestor just below the root (the window itself where none)."""
     root = int(display.output("xwininfo", "-root").decode().split("Window id: ")[1].split()[0], 16)
@@ -141,12 +148,16 @@ def end_checks(quiz, check, wm, log, shots, program):
     message = ids[0]
     wait_for(lambda: d.frame_extents(message), 15)
 
+    # Centred on the screen's work area, the screen less the panels, as message boxes are.
+    ax, ay, aw, ah = work_area(d)
+    middle = (ax + aw / 2, ay + ah / 2)
+
     def centre():
         x, y, w, h = outer_box(d, message)
         return x + w / 2, y + h / 2
 
-    def centred():
-        return all(abs(c - s / 2) <= 1 for c, s in zip(centre(), SCREEN))
+    def centred(at=None):
+        return all(abs(c - m) <= 1 for c, m in zip(at or centre(), middle))
     wait_for(centred, 10)
     outer = outer_box(d, message)
     # Where the manager first mapped the box, from its frame's moves and the box's place in it.
@@ -157,11 +168,12 @@ def end_checks(quiz, check, wm, log, shots, program):
     if settled_frame:
         first = (outer[0] + placements[0][0] - settled_frame[0], outer[1] + placements[0][1] - settled_frame[1])
     first_centre = first and (first[0] + outer[2] / 2, first[1] + outer[3] / 2)
-    check(centred(), f"{wm}: the end message with its frame {outer} settles centred on the screen: centre {centre()}")
+    check(centred(), f"{wm}: the end message with its frame {outer} settles centred on the work area "
+                     f"{(ax, ay, aw, ah)}: centre {centre()}")
     print(f"     {wm}: the end message was first mapped with its frame at {first} (centre {first_centre}), "
           f"then moved {max(len(placements) - 1, 0)} time(s), to {outer[:2]}", flush=True)
-    check(first_centre is not None and all(abs(c - s / 2) <= 1 for c, s in zip(first_centre, SCREEN)),
-          f"{wm}: the end message is centred on the screen when first mapped: centre {first_centre}")
+    check(first_centre is not None and centred(first_centre),
+          f"{wm}: the end message is centred on the work area when first mapped: centre {first_centre}")
 
     title = application_title(program)
     name = d.prop(message, "_NET_WM_NAME")

@@ -127,6 +127,7 @@ class Display:
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         if not wait_for(lambda: b"_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.output(
                 "xprop", "-root", "_NET_SUPPORTING_WM_CHECK"), 60):
+            self.close()
             raise RuntimeError(f"{wm} did not start")
 
     def close(self):
