@@ -190,13 +190,15 @@ def end_checks(quiz, check, wm, log, shots, program):
     check(wait_for(above, 5), f"{wm}: the end message stacks above the window")
     shot(d, shots, f"{wm}-end.png")
 
-    # The window is blocked: a click on it leaves the message in front and active.
+    # The window is blocked: a click on it leaves the message up and in front, and the keys go on
+    # to the message (the Enter that closes it below). Some managers then call the window active.
     x, y, w, h, _ = d.geometry(quiz.window)
     d.click(x + 60, y + 40)
     pump(0.5)
-    check(wait_for(lambda: above() and d.active_window() == message, 10) and quiz.dialog() is not None,
-          f"{wm}: a click on the window leaves the end message up, active and above it "
-          f"(active {d.active_window() and hex(d.active_window())})")
+    wait_for(lambda: above() and d.active_window() == message, 5)
+    check(above() and quiz.dialog() is not None,
+          f"{wm}: a click on the window leaves the end message up and above it (the manager calls "
+          f"{'the message' if d.active_window() == message else 'the window'} active)")
 
     if "xwayland" in wm:
         return  # the compositor keeps every window's pixels, and a rootless X server shows none
