@@ -238,6 +238,9 @@ def main():
                               args.shots)
         except Lost as lost:
             check(False, f"lost input: {lost}")
+        except wayland_cases.Unavailable as reason:
+            print(f"SKIP: {args.wm} cannot run headless here: {reason}")
+            return 77
         return report()
     need(WINDOW_MANAGERS[args.wm][0] if args.scenario == "desktop" else "openbox")
     if args.scenario == "frames":

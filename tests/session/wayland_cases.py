@@ -19,6 +19,10 @@ import desktop_cases
 RETURN, ESCAPE, TAB, CONTROL, SHIFT = 0xff0d, 0xff1b, 0xff09, 0xffe3, 0xffe1
 
 
+class Unavailable(Exception):
+    """The compositor cannot run here: it ended before it was up."""
+
+
 class Compositor:
     def __init__(self, kind):
         self.kind = kind
@@ -32,7 +36,10 @@ class Compositor:
             env = dict(os.environ, DBUS_SYSTEM_BUS_ADDRESS=os.environ["DBUS_SESSION_BUS_ADDRESS"])
             self.process = subprocess.Popen(["gnome-shell", "--headless", "--wayland", "--virtual-monitor",
                                              f"{SCREEN[0]}x{SCREEN[1]}"], env=env, stdout=log, stderr=subprocess.STDOUT)
-            found = wait_for(lambda: re.search(r"Using public X11 display (:\d+)", self.log()), 60)
+            found = wait_for(lambda: re.search(r"Using public X11 display (:\d+)", self.log())
+                             or self.process.poll() is not None, 60)
+            if self.process.poll() is not None:
+                raise Unavailable(f"GNOME Shell ended at start:\n{self.log()[-1500:]}")
             if not found:
                 raise RuntimeError(f"GNOME Shell did not start:\n{self.log()[-2000:]}")
             auth = wait_for(lambda: glob.glob(os.path.join(self.runtime, ".mutter-Xwaylandauth*")), 10)
@@ -59,8 +66,11 @@ class Compositor:
                 self.process = subprocess.Popen([os.path.join(copy, "kwin_wayland")] + command[1:],
                                                 stdout=log, stderr=subprocess.STDOUT)
             env_file = os.path.join(self.runtime, "kwin-env")
-            if not wait_for(lambda: os.path.exists(env_file) and "DISPLAY=" in open(env_file).read(), 60):
+            if not wait_for(lambda: (os.path.exists(env_file) and "DISPLAY=" in open(env_file).read())
+                            or self.process.poll() is not None, 60):
                 raise RuntimeError(f"KWin did not start:\n{self.log()[-2000:]}")
+            if self.process.poll() is not None:
+                raise Unavailable(f"KWin ended at start:\n{self.log()[-1500:]}")
             seen = dict(line.split("=", 1) for line in open(env_file).read().splitlines() if "=" in line)
             self.env.update(WAYLAND_DISPLAY=seen.get("WAYLAND_DISPLAY", "wayland-0"), DISPLAY=seen["DISPLAY"],
                             XAUTHORITY=seen.get("XAUTHORITY", ""))
