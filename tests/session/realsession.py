@@ -32,6 +32,16 @@ def need(*tools):
         sys.exit(77)
 
 
+def stop(process, seconds=10):
+    """Ends a process we started: asked first, then killed."""
+    process.terminate()
+    try:
+        process.wait(seconds)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
 def pump(seconds=0.0):
     """Lets AT-SPI events in while we wait."""
     end = time.monotonic() + seconds
@@ -80,6 +90,20 @@ def centre(node):
     return x + w // 2, y + h // 2
 
 
+# How each window manager is started on a bare X server, without a session manager. The
+# compositing managers run as their desktops ship them.
+WINDOW_MANAGERS = {
+    "openbox": ["openbox", "--sm-disable"],
+    "icewm": ["icewm"],
+    "xfwm4": ["xfwm4", "--sm-client-disable"],
+    "marco": ["marco", "--sm-disable"],
+    "metacity": ["metacity", "--sm-disable"],
+    "muffin": ["muffin", "--x11", "--sm-disable"],
+    "mutter": ["mutter", "--x11", "--sm-disable"],
+    "kwin": ["kwin_x11"],
+}
+
+
 class Display:
     """Xvfb with a window manager (openbox unless told), a Russian keyboard layout, and the tools
     that act on them."""
@@ -99,11 +123,11 @@ class Display:
         self.name = f":{number}"
         self.env = dict(os.environ, DISPLAY=self.name)
         self.run("setxkbmap", "-layout", layout)
-        command = ["openbox", "--sm-disable"] if wm == "openbox" else [wm]
-        self.wm = subprocess.Popen(command, env=self.env,
+        self.wm = subprocess.Popen(WINDOW_MANAGERS[wm], env=self.env,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         if not wait_for(lambda: b"_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.output(
-                "xprop", "-root", "_NET_SUPPORTING_WM_CHECK"), 10):
+                "xprop", "-root", "_NET_SUPPORTING_WM_CHECK"), 60):
+            self.close()
             raise RuntimeError(f"{wm} did not start")
 
     def close(self):
@@ -224,7 +248,8 @@ class Quiz:
         self.window = ids[0]
         # The window manager frames the window, and the program fits it, before the pupil starts.
         wait_for(lambda: self.display.frame_extents(self.window), 10)
-        wait_for(lambda: has_state(self.frame, pyatspi.STATE_ACTIVE), 10)
+        # Whether the window manager activated the window on its own, before any help below.
+        self.activated = wait_for(lambda: has_state(self.frame, pyatspi.STATE_ACTIVE), 10) is not None
         pump(0.2)
         self.keep_active()
 

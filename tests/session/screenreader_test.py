@@ -76,7 +76,7 @@ if __name__ == "__main__":
     on_own_buses()  # before the accessibility client binds to a bus
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from realsession import Display, Quiz, descendants, has_state, need, pyatspi, wait_for  # noqa: E402
+from realsession import Display, Quiz, descendants, has_state, need, pyatspi, stop, wait_for  # noqa: E402
 
 failures = []
 transcript = []  # (what the pupil did, [what Orca said])
@@ -196,11 +196,7 @@ class Orca:
         return phrases
 
     def close(self):
-        self.process.terminate()
-        try:
-            self.process.wait(10)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
+        stop(self.process)
 
     def kill(self):
         """Ends Orca without its deregistering anything: only its bus name goes."""

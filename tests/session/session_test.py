@@ -39,7 +39,7 @@ if __name__ == "__main__":
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from answerkey import Key  # noqa: E402
-from realsession import Display, Quiz, has_state, need, pyatspi, wait_for  # noqa: E402
+from realsession import WINDOW_MANAGERS, Display, Quiz, has_state, need, pyatspi, wait_for  # noqa: E402
 
 failures = []
 
@@ -114,23 +114,36 @@ def answer(quiz, page, keyboard, type_delay):
             expect(lambda: has_state(node, pyatspi.STATE_CHECKED), f"CheckBox{box} is ticked")
 
 
+def play(quiz, keyboard, type_delay, confirmed=None):
+    """Answers every page right and confirms it, by mouse or by keyboard, up to the end message.
+    `confirmed(page, focus_before)`, if given, is called after each confirm but the last."""
+    display = quiz.display
+    for page in quiz.key.pages:
+        if not has_state(quiz.pages[page - 1], pyatspi.STATE_SENSITIVE):
+            continue  # confirmed already
+        bring_to_front(quiz, page)
+        answer(quiz, page, keyboard, type_delay)
+        before = quiz.focused()
+        if keyboard:
+            display.key("Return")
+            expect(lambda: not has_state(quiz.pages[page - 1], pyatspi.STATE_SENSITIVE),
+                   f"Enter confirms page {page}")
+        else:
+            confirm_by_mouse(quiz, page)
+        if page < quiz.key.page_count:
+            expect(lambda: quiz.front() == page + 1, f"page {page + 1} comes to the front")
+            if confirmed:
+                confirmed(page, before)
+    dialog = wait_for(quiz.dialog, 15)
+    if not dialog:
+        raise Lost("the end message opens")
+    return dialog
+
+
 def full_marks_attempt(display, program, keyboard, type_delay):
     quiz = Quiz(display, program)
     try:
-        for page in quiz.key.pages:
-            bring_to_front(quiz, page)
-            answer(quiz, page, keyboard, type_delay)
-            if keyboard:
-                display.key("Return")
-                expect(lambda: not has_state(quiz.pages[page - 1], pyatspi.STATE_SENSITIVE),
-                       f"Enter confirms page {page}")
-            else:
-                confirm_by_mouse(quiz, page)
-            if page < quiz.key.page_count:
-                expect(lambda: quiz.front() == page + 1, f"page {page + 1} comes to the front")
-        dialog = wait_for(quiz.dialog, 15)
-        if not dialog:
-            raise Lost("the end message opens")
+        play(quiz, keyboard, type_delay)
         verdict = quiz.verdict()
         display.key("Return")
         expect(lambda: quiz.dialog() is None, "Enter closes the end message")
@@ -201,7 +214,10 @@ def attempts(display, program, count, load, type_delay):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("program")
-    parser.add_argument("scenario", choices=["focus", "screen", "pupil", "frames", "attempts", "attempt"])
+    parser.add_argument("scenario", choices=["focus", "screen", "pupil", "frames", "attempts", "attempt", "desktop", "wayland"])
+    parser.add_argument("--wm", default="openbox", help="for the desktop cases: the window manager, or for "
+                        "the Wayland cases the compositor (gnome-shell, kwin)")
+    parser.add_argument("--shots", help="for the desktop cases: a folder for screenshots of the window and the end message")
     parser.add_argument("--display", help="for one attempt: the display the parent set up")
     parser.add_argument("--keyboard", action="store_true", help="for one attempt: by keyboard")
     parser.add_argument("--attempts", type=int, default=10)
@@ -209,7 +225,24 @@ def main():
                         help="busy processes per core this test may use, during every other attempt")
     parser.add_argument("--type-delay", type=int, default=40, help="milliseconds between typed keys")
     args = parser.parse_args()
-    need("Xvfb", "openbox", "xdotool", "setxkbmap", "xprop", "xwininfo", "import")
+    need("Xvfb", "xdotool", "setxkbmap", "xprop", "xwininfo", "import")
+    play_desktop = (lambda quiz, keyboard, confirmed: play(quiz, keyboard, args.type_delay, confirmed))
+    if args.scenario == "wayland":
+        import desktop_cases
+        import pupil_cases
+        import wayland_cases
+        need("xev", "stdbuf", "gnome-shell" if args.wm == "gnome-shell" else "kwin_wayland")
+        try:
+            wayland_cases.run(args.program, check, args.wm, play_desktop,
+                              lambda quiz, check, wm: pupil_cases.check_end_frame(quiz, check, wm, args.wm in desktop_cases.KEEP_MINIMISE),
+                              args.shots)
+        except Lost as lost:
+            check(False, f"lost input: {lost}")
+        except wayland_cases.Unavailable as reason:
+            print(f"SKIP: {args.wm} cannot run headless here: {reason}")
+            return 77
+        return report()
+    need(WINDOW_MANAGERS[args.wm][0] if args.scenario == "desktop" else "openbox")
     if args.scenario == "frames":
         need("icewm")
         import pupil_cases
@@ -219,12 +252,20 @@ def main():
             check(False, f"lost input: {lost}")
         return report()
 
-    display = Display(existing=args.display)
+    if args.scenario == "desktop":
+        need("xev", "stdbuf")
+    display = Display(existing=args.display, wm=args.wm)
     try:
         if args.scenario == "attempt":
             one_attempt(display, args.program, args.keyboard, args.type_delay)
         elif args.scenario == "attempts":
             attempts(display, args.program, args.attempts, args.load, args.type_delay)
+        elif args.scenario == "desktop":
+            import desktop_cases
+            import pupil_cases
+            desktop_cases.run(display, args.program, check, args.wm, play_desktop,
+                              lambda quiz, check, wm: pupil_cases.check_end_frame(quiz, check, wm, wm in desktop_cases.KEEP_MINIMISE),
+                              args.shots)
         elif args.scenario == "focus":
             import focus_cases
             focus_cases.run(display, args.program, check)
