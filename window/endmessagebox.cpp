@@ -96,7 +96,9 @@ void EndMessageBox::prepareFrame()
 {
     if (m_frameAsked)
         return;
-    winId();
+    // Not winId(): that marks the box native, and Qt then makes every widget beside it in the main
+    // window native too, a window of its own over the whole page area.
+    create();
     askForFixedDialogFrame(windowHandle());
     m_frameAsked = askForFrame(windowHandle());
 }

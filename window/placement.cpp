@@ -136,10 +136,23 @@ void centreOnScreen(QWidget *window, const QMargins &frame)
     const QSize outer = window->size().grownBy(frame);
     const QPoint corner(area.x() + (area.width() - outer.width()) / 2,
                         area.y() + (area.height() - outer.height()) / 2);
-    // Until Qt knows the window's frame, a move places the window itself rather than its frame.
-    const QWindow *handle = window->windowHandle();
+    QWindow *handle = window->windowHandle();
     const bool framed = handle && !handle->frameMargins().isNull();
-    window->move(framed ? corner : corner + QPoint(frame.left(), frame.top()));
+    if (!handle || QGuiApplication::platformName() != QLatin1String("xcb")) {
+        // Until Qt knows the window's frame, a move places the window itself, not its frame.
+        window->move(framed ? corner : corner + QPoint(frame.left(), frame.top()));
+        return;
+    }
+    // The window manager is asked to put the frame's corner there (north-west gravity), which
+    // every manager honours at the first mapping. Asked for the window itself (static gravity)
+    // with the frame added, the GNOME managers put the frame there first and moved it after.
+    if (!framed) {
+        // Not shown yet: the widget and its window are told the same place and size, so that
+        // showing it asks nothing else.
+        window->move(corner);
+        handle->resize(window->size());
+    }
+    handle->setFramePosition(corner);
 }
 
 Placement::Placement(QWidget *window, QPoint position, QSize outerSize)

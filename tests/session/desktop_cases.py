@@ -18,6 +18,9 @@ SKY_BLUE = (166, 202, 240)
 # it, and KWin decides it for a dialog by whether its main window shows, never by _MOTIF_WM_HINTS.
 # Minimising the message then takes the window with it.
 KEEP_MINIMISE = {"openbox", "kwin"}
+# KWin maps a new window's frame at the screen's origin and only then places it, whatever the
+# window asks; there the first place after that mapping is where it put the box first.
+FRAMES_AT_ORIGIN_FIRST = {"kwin", "kwin-xwayland"}
 
 
 def application_title(program):
@@ -163,6 +166,8 @@ def end_checks(quiz, check, wm, log, shots, program):
     # Where the manager first mapped the box, from its frame's moves and the box's place in it.
     frame = root_child(d, message)
     placements = log.placements(frame)
+    if wm in FRAMES_AT_ORIGIN_FIRST and len(placements) > 1 and placements[0][:2] == (0, 0):
+        placements = placements[1:]
     settled_frame = placements[-1] if placements else None
     first = None
     if settled_frame:
