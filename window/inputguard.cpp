@@ -189,7 +189,7 @@ bool InputGuard::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyPress:
         // Reaches a window once, before any of its controls; after a screen reader's bridge has
         // held it back, too.
-        if (!m_followingX && !m_followingWindows && watched->isWindowType()) {
+        if (!m_followingX && watched->isWindowType()) {
             const auto *key = static_cast<QKeyEvent *>(event);
             return key->isAutoRepeat() && isEnter(key);
         }

@@ -1,9 +1,10 @@
-; The quiz's installer for Windows: for all users (Program Files, Start menu of all users) when run
-; with administrator rights, or for the one user who runs it (their own programs folder). Silent
-; with /S, where /AllUsers or /CurrentUser chooses; the uninstaller removes everything it installed.
+; The quiz's installer for 64-bit Windows, itself a 64-bit program: for all users (Program Files,
+; the Start menu of all users) when run with administrator rights, or for the one user who runs it
+; (their own programs folder). Silent with /S, where /AllUsers or /CurrentUser chooses; the
+; uninstaller removes everything it installed.
 ; makensis -DSOURCE=<the portable folder> -DFILELIST=<its Delete and RMDir lines> -DICON=<.ico>
 ;          -DVERSION=<x.y.z> -DOUTFILE=<setup.exe> installer.nsi
-Unicode true
+Target amd64-unicode
 SetCompressor /SOLID lzma
 
 !define NAME "Тестирование №1"

@@ -13,6 +13,7 @@ for tool in Xvfb xdotool import; do
 done
 rm -rf "$work"
 mkdir -p "$work"
+work=$(realpath "$work")
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 wine=/usr/lib/wine/wine64
 failures=0
@@ -22,11 +23,11 @@ Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp -noreset 9>"$work/display
 xvfb=$!
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(head -1 "$work/display")
-cleanup() { "$wine"server -k 2>/dev/null; kill "$xvfb" 2>/dev/null; }
+cleanup() { /usr/lib/wine/wineserver -k 2>/dev/null; kill "$xvfb" 2>/dev/null; }
 trap cleanup EXIT
 
 "$wine" wineboot -i >/dev/null 2>&1
-"$wine"server -w
+/usr/lib/wine/wineserver -w
 # What the prefix holds before: files (but Wine's own logs and caches) and the registry's keys.
 snapshot() {
     (cd "$WINEPREFIX" && find drive_c -path 'drive_c/users/*/Temp' -prune -o -path 'drive_c/windows/temp' -prune \
@@ -44,7 +45,7 @@ for mode in AllUsers CurrentUser; do
     else dir="$user_programs\\Testirovanie1" hive=HKCU; fi
     unix_dir=$("$wine" winepath -u "$dir" 2>/dev/null | tr -d '\r')
     "$wine" "$setup" /S /$mode
-    "$wine"server -w
+    /usr/lib/wine/wineserver -w
     [ -f "$unix_dir/testirovanie1.exe" ] || fail "$mode: no testirovanie1.exe in $dir"
     [ -f "$unix_dir/uninstall.exe" ] || fail "$mode: no uninstaller in $dir"
     "$wine" reg query "$hive\\$uninstall_key" /v UninstallString >/dev/null 2>&1 ||
@@ -70,10 +71,10 @@ for mode in AllUsers CurrentUser; do
         fail "$mode: no window of the installed program"
     fi
     kill "$program" 2>/dev/null
-    "$wine"server -k 2>/dev/null; sleep 1
+    /usr/lib/wine/wineserver -k 2>/dev/null; sleep 1
 
     "$wine" "$unix_dir/uninstall.exe" /S /$mode
-    "$wine"server -w
+    /usr/lib/wine/wineserver -w
     for _ in $(seq 40); do [ -e "$unix_dir" ] || break; sleep 0.25; done
     [ -e "$unix_dir" ] && fail "$mode: $dir is still there: $(find "$unix_dir" | head -5 | tr '\n' ' ')"
     "$wine" reg query "$hive\\$uninstall_key" >/dev/null 2>&1 && fail "$mode: the uninstall entry is still there"

@@ -28,7 +28,7 @@ cmake --build build/tests --parallel "$(nproc)" --target platform_render >/dev/n
 rm -rf "$out/renders" && mkdir -p "$out/renders"
 QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$out build/tests/tests/platforms/platform_render "$out/renders/linux" \
     >/dev/null || fail "rendering on Linux"
-QT_QPA_PLATFORM=offscreen "$here/wine-run.sh" "$out/quiz/tests/platforms/platform_render.exe" "$out/renders/windows" \
+QT_QPA_PLATFORM=offscreen "$here/wine-run.sh" "$out/quiz/platform_render.exe" "$out/renders/windows" \
     >/dev/null || fail "rendering on Windows"
 build/tests/tests/platforms/platform_render --compare "$out/renders/linux" "$out/renders/windows" ||
     fail "the Windows build draws otherwise than the Linux build (renders in $out/renders)"
@@ -37,7 +37,7 @@ step "the installer: silent install, start, uninstall"
 "$here/install_test.sh" "$out/testirovanie1-setup.exe" "$out/install" || fail "the installer"
 
 step "the real window under Wine on Xvfb"
-/usr/bin/python3 "$here/wine_session.py" "$out/quiz/window/testirovanie1.exe" build/tests/window/testirovanie1 \
+/usr/bin/python3 "$here/wine_session.py" "$out/quiz/testirovanie1.exe" build/tests/window/testirovanie1 \
     "$out/session" || fail "the real window under Wine"
 
 echo
