@@ -43,17 +43,32 @@ def save(picture, box, path):
     return w, h, b"".join(rows)
 
 
-def differences(a, b):
-    """Pixels that differ, and how far at most in one channel."""
-    (wa, ha, pa), (wb, hb, pb) = a, b
-    if (wa, ha) != (wb, hb):
-        return None, None
-    count, worst = 0, 0
-    for i in range(0, len(pa), 3):
-        if pa[i:i + 3] != pb[i:i + 3]:
-            count += 1
-            worst = max(worst, *(abs(pa[i + c] - pb[i + c]) for c in range(3)))
-    return count, worst
+def region(image, x, y, w, h):
+    width, _, pixels = image
+    return b"".join(pixels[((y + r) * width + x) * 3:((y + r) * width + x + w) * 3] for r in range(h))
+
+
+def differences(linux, windows, offset=(0, 0)):
+    """Pixels of the Linux build's client area that differ in the Windows build's at the offset."""
+    w, h, pa = linux
+    pb = region(windows, offset[0], offset[1], w, h)
+    return sum(1 for i in range(0, len(pa), 3) if pa[i:i + 3] != pb[i:i + 3])
+
+
+def alignment(linux, windows):
+    """Where the Linux build's client area lies in the Windows build's X window, which under Wine
+    also holds the window's Windows border: the offset at which the two agree best."""
+    w, h, _ = linux
+    sample = (0, 0, w, min(h, 120))
+    best = None
+    for dy in range(0, windows[1] - h + 1):
+        for dx in range(0, windows[0] - w + 1):
+            a = region(linux, *sample)
+            b = region(windows, dx, dy, sample[2], sample[3])
+            count = sum(1 for i in range(0, len(a), 3) if a[i:i + 3] != b[i:i + 3])
+            if best is None or count < best[0]:
+                best = (count, (dx, dy))
+    return best[1]
 
 
 class Script:
@@ -126,6 +141,7 @@ class WineQuiz:
     """The Windows build under Wine on the display, found by its window's title."""
 
     def __init__(self, display, program):
+        self.display = display
         env = dict(display.env)
         env.pop("QT_QPA_PLATFORM", None)
         self.process = subprocess.Popen([os.path.join(HERE, "wine-run.sh"), program], env=env,
@@ -144,9 +160,22 @@ class WineQuiz:
             self.process.wait(10)
         except subprocess.TimeoutExpired:
             self.process.kill()
-        # Wine's server for the prefix goes with the last program; this one was started here.
-        subprocess.run([os.path.join(HERE, "wine-run.sh"), "wineboot", "-e"], stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, check=False)
+        # What Wine still runs in the prefix of this session goes with its server, started here.
+        prefix = os.path.join(HERE, os.pardir, os.pardir, "build", "windows", "wine")
+        subprocess.run(["/usr/lib/wine/wineserver", "-k"], env=dict(os.environ, WINEPREFIX=os.path.abspath(prefix)),
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+        wait_for(lambda: not self.display.window_ids(TITLE), 20, 0.25)
+
+
+def verdict_colour(image, offset=(0, 0)):
+    """The colour of the verdict's text in the bottom panel (its place: 16, 632, 801 x 49): the
+    commonest colour there but the panel's own."""
+    inside = region(image, 18 + offset[0], 634 + offset[1], 797, 45)
+    counts = {}
+    for i in range(0, len(inside), 3):
+        counts[inside[i:i + 3]] = counts.get(inside[i:i + 3], 0) + 1
+    colours = sorted(counts, key=counts.get, reverse=True)
+    return tuple(colours[1]) if len(colours) > 1 else None
 
 
 def pages_by_ctrl_tab(display, window, count, prefix, work):
@@ -186,12 +215,13 @@ def main():
         # The Windows build, given the same.
         wine = WineQuiz(display, windows)
         box = client_box(display, wine.window)
-        check(box[2:] == linux_box[2:], f"Windows: client area {box[2]}x{box[3]}, as on Linux {linux_box[2]}x{linux_box[3]}")
         wine_pages = pages_by_ctrl_tab(display, wine.window, len(linux_pages), "windows", work)
+        offset = alignment(linux_pages[0], wine_pages[0])
+        print(f"Windows: X window {box[2]}x{box[3]}, the Linux client area {linux_box[2]}x{linux_box[3]} "
+              f"lies in it at {offset}")
         for page, (a, b) in enumerate(zip(linux_pages, wine_pages), 1):
-            count, worst = differences(a, b)
-            print(f"page {page}: {count} pixels differ from Linux, by at most {worst} in a channel")
-        script.play(display, box[:2])
+            print(f"page {page}: {differences(a, b, offset)} of {a[0] * a[1]} pixels differ from Linux")
+        script.play(display, (box[0] + offset[0], box[1] + offset[1]))
         messages = wait_for(lambda: display.window_ids("^[Tt]estirovanie1$"), 15, 0.25)
         check(bool(messages), "Windows: the end message is up after the same attempt, captioned testirovanie1")
         if messages:
@@ -202,8 +232,26 @@ def main():
         time.sleep(1)
         check(not display.window_ids("^[Tt]estirovanie1$"), "Windows: Enter closes the end message")
         wine_end = save(display.screenshot(), box, os.path.join(work, "windows-end.ppm"))
-        count, worst = differences(linux_end, wine_end)
-        print(f"end screen: {count} pixels differ from Linux's full-marks end screen ({full_marks!r}), by at most {worst}")
+        print(f"end screen: {differences(linux_end, wine_end, offset)} pixels differ from Linux's full-marks "
+              f"end screen ({full_marks!r})")
+        full = verdict_colour(wine_end, offset)
+        check(full is not None and full == verdict_colour(linux_end),
+              f"Windows: the verdict is written in {full}, the colour of Linux's {full_marks!r}")
+        wine.close()
+
+        # A low attempt: Enter ten times from the start confirms every page unanswered.
+        wine = WineQuiz(display, windows)
+        for _ in range(10):
+            display.key("Return")
+            time.sleep(0.4)
+        check(bool(wait_for(lambda: display.window_ids("^[Tt]estirovanie1$"), 15, 0.25)),
+              "Windows: ten Enters from the start bring the end message")
+        display.key("Return")
+        time.sleep(1)
+        low = save(display.screenshot(), box, os.path.join(work, "windows-end-low.ppm"))
+        colour = verdict_colour(low, offset)
+        check(colour is not None and colour != full,
+              f"Windows: the unanswered attempt's verdict is written in {colour}, not in full marks' {full}")
         wine.close()
     finally:
         display.close()
