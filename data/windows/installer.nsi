@@ -83,8 +83,7 @@ Section "Uninstall"
     !include "${FILELIST}"
     Delete "$INSTDIR\uninstall.exe"
     RMDir "$INSTDIR"
-    ; A programs folder or list of installed programs that only this one needed goes with it.
+    ; A programs folder that only this one needed goes with it.
     RMDir "$INSTDIR\.."
     DeleteRegKey SHCTX "${KEY}"
-    DeleteRegKey /ifempty SHCTX "Software\Microsoft\Windows\CurrentVersion\Uninstall"
 SectionEnd

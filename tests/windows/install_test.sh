@@ -32,8 +32,11 @@ trap cleanup EXIT
 snapshot() {
     (cd "$WINEPREFIX" && find drive_c -path 'drive_c/users/*/Temp' -prune -o -path 'drive_c/windows/temp' -prune \
         -o -print | sort)
-    "$wine" reg query 'HKLM\Software' /s 2>/dev/null | grep -i '^HKEY' | sort
-    "$wine" reg query 'HKCU\Software' /s 2>/dev/null | grep -i '^HKEY' | sort
+    "$wine" reg query 'HKLM\Software' /s 2>/dev/null | tr -d '\r' | grep -i '^HKEY' | sort
+    # The user's list of installed programs, which a fresh Wine lacks and Windows always has,
+    # is the system's own: the installer adds its entry there, the uninstaller takes it out.
+    "$wine" reg query 'HKCU\Software' /s 2>/dev/null | tr -d '\r' | grep -i '^HKEY' |
+        grep -vx 'HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall' | sort
 }
 snapshot >"$work/before.txt"
 
@@ -80,7 +83,7 @@ for mode in AllUsers CurrentUser; do
     "$wine" reg query "$hive\\$uninstall_key" >/dev/null 2>&1 && fail "$mode: the uninstall entry is still there"
     snapshot >"$work/after-$mode.txt"
     if ! diff "$work/before.txt" "$work/after-$mode.txt" >"$work/left-$mode.txt"; then
-        fail "$mode: left behind: $(grep '^>' "$work/left-$mode.txt" | head -10 | tr '\n' ' ')"
+        fail "$mode: the prefix differs after the uninstall: $(grep '^[<>]' "$work/left-$mode.txt" | head -10 | tr '\n' ' ')"
     fi
 done
 [ $failures -eq 0 ] && echo "install, start and uninstall: passed for all users and for one user"
