@@ -36,7 +36,7 @@ QT_QPA_PLATFORM=offscreen "$here/wine-run.sh" "$out/quiz/platform_render.exe" "$
 # come out otherwise (the text samples show the same difference); the counts are reported.
 build/tests/tests/platforms/platform_render --compare "$out/renders/linux" "$out/renders/windows" \
     >"$out/renders/compare.log" 2>&1
-cat "$out/renders/compare.log"
+sed 's/^FAIL \(page\|end\|text\)/text differs: \1/' "$out/renders/compare.log"
 grep -q '^Image' "$out/renders/compare.log" && fail "a picture is drawn otherwise on Windows (renders in $out/renders)"
 [ "$(ls "$out/renders/linux" | grep -c '^Image')" -eq 76 ] || fail "not every picture was rendered"
 
