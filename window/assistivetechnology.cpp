@@ -1,14 +1,46 @@
 #include "assistivetechnology.h"
 
+#include <QGuiApplication>
+
+#ifdef Q_OS_WIN
+#include <QAbstractNativeEventFilter>
+#include <windows.h>
+#else
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
-#include <QGuiApplication>
+#endif
 
 namespace {
+
+#ifdef Q_OS_WIN
+// Windows screen readers (Narrator, NVDA, JAWS) raise the system's screen-reader flag while they
+// run and lower it as they end; every change is broadcast to the top-level windows.
+class ScreenReaderFlag : public QAbstractNativeEventFilter
+{
+public:
+    explicit ScreenReaderFlag(AssistiveTechnology *watcher) : m_watcher(watcher) {}
+    static bool raised()
+    {
+        BOOL on = FALSE;
+        return SystemParametersInfoW(SPI_GETSCREENREADER, 0, &on, 0) && on;
+    }
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        const auto *msg = static_cast<const MSG *>(message);
+        if (eventType == "windows_generic_MSG" && msg->message == WM_SETTINGCHANGE &&
+            msg->wParam == SPI_SETSCREENREADER)
+            m_watcher->setActive(raised());
+        return false;
+    }
+
+private:
+    AssistiveTechnology *const m_watcher;
+};
+#else
 
 const QString launcher = QStringLiteral("org.a11y.Bus");
 const QString registry = QStringLiteral("org.a11y.atspi.Registry");
@@ -51,6 +83,7 @@ QList<std::pair<QString, QString>> entries(const QDBusMessage &reply)
     array.endArray();
     return found;
 }
+#endif
 
 } // namespace
 
@@ -62,6 +95,19 @@ AssistiveTechnology *AssistiveTechnology::instance()
 
 AssistiveTechnology::AssistiveTechnology() : QObject(qApp)
 {
+#ifdef Q_OS_WIN
+    if (QGuiApplication::platformName() != QLatin1String("windows"))
+        return;
+    static ScreenReaderFlag flag(this);
+    qApp->installNativeEventFilter(&flag);
+    listenersChanged();
+}
+
+void AssistiveTechnology::listenersChanged()
+{
+    setActive(ScreenReaderFlag::raised());
+}
+#else
     // Only a desktop has an accessibility bus; asking elsewhere would start the D-Bus thread for
     // nothing.
     const QString platform = QGuiApplication::platformName();
@@ -171,6 +217,8 @@ void AssistiveTechnology::answered()
     if (m_again)
         ask();
 }
+
+#endif
 
 void AssistiveTechnology::setActive(bool active)
 {

@@ -10,7 +10,8 @@ class QDBusServiceWatcher;
 // takes the keys before programs do and follows the focus, as Orca does. It is asked of the bus's
 // registry, which forgets a client as it goes, never of the desktop's setting, which outlives the
 // screen reader. A program that merely reads the accessibility tree or watches its events (a
-// test, an inspector) takes no keys, and does not count.
+// test, an inspector) takes no keys, and does not count. On Windows, which has no such bus, it is
+// the system's screen-reader flag, which a screen reader raises while it runs.
 class AssistiveTechnology : public QObject
 {
     Q_OBJECT

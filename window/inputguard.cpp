@@ -14,6 +14,10 @@
 #include <xcb/xkb.h>
 #undef explicit
 #endif
+#ifdef Q_OS_WIN
+#include <QCoreApplication>
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -90,6 +94,13 @@ void followXWhereThere(InputGuard &guard)
         free(reply);
         guard.keysDown(down);
     });
+#elif defined(Q_OS_WIN)
+    // Windows marks a held key's repeats itself (the previous-state bit of WM_KEYDOWN), also for a
+    // key that was already down when the window came to the front.
+    if (QGuiApplication::platformName() != QLatin1String("windows"))
+        return;
+    guard.followWindows();
+    qApp->installNativeEventFilter(&guard);
 #else
     Q_UNUSED(guard);
 #endif
@@ -132,6 +143,11 @@ void InputGuard::followX(const QList<quint8> &enterKeys)
     m_enterKeys = enterKeys;
 }
 
+void InputGuard::followWindows()
+{
+    m_followingWindows = true;
+}
+
 void InputGuard::keysDown(const QList<quint8> &keys)
 {
     m_down = keys;
@@ -154,6 +170,12 @@ bool InputGuard::nativeEventFilter(const QByteArray &eventType, void *message, q
     if (m_down.contains(key))
         return m_enterKeys.contains(key);
     m_down << key;
+#elif defined(Q_OS_WIN)
+    if (!m_followingWindows || eventType != "windows_generic_MSG")
+        return false;
+    const auto *msg = static_cast<const MSG *>(message);
+    constexpr LPARAM wasDown = LPARAM(1) << 30;
+    return msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN && (msg->lParam & wasDown);
 #else
     Q_UNUSED(eventType);
     Q_UNUSED(message);

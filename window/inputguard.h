@@ -35,6 +35,9 @@ public:
     // X's own key events, which also reach a window the end message blocks, and drops the
     // repeats of these keys (X key codes). Without it, Qt's mark of a repeated press decides.
     void followX(const QList<quint8> &enterKeys);
+    // On Windows the guard drops each WM_KEYDOWN of Return or the keypad's Enter that Windows
+    // marks as a repeat, before Qt sees it.
+    void followWindows();
     // The keys X says are down now.
     void keysDown(const QList<quint8> &keys);
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
@@ -57,6 +60,7 @@ private:
     };
 
     bool m_followingX = false;
+    bool m_followingWindows = false;
     QList<quint8> m_enterKeys;
     QList<quint8> m_down; // X key codes pressed and not yet released
     QList<QObject *> m_windows;

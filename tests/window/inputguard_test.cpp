@@ -14,6 +14,9 @@
 #if __has_include(<xcb/xproto.h>)
 #include <xcb/xproto.h>
 #endif
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -129,6 +132,43 @@ private slots:
         QVERIFY(guard.nativeEventFilter("xcb_generic_event_t", &event, nullptr));
 #else
         QSKIP("no X headers here");
+#endif
+    }
+
+    // Windows marks a repeat in the key's message, bit 30 (the key was down before); the keypad's
+    // Enter is Return with the extended-key bit 24.
+    void windowsRepeatsOfAHeldEnter_data()
+    {
+        QTest::addColumn<uint>("message");
+        QTest::addColumn<quint64>("key");
+        QTest::addColumn<qint64>("flags");
+        QTest::addColumn<bool>("dropped");
+        const qint64 wasDown = qint64(1) << 30, extended = qint64(1) << 24;
+        QTest::newRow("Return pressed") << 0x100u << quint64(0x0d) << qint64(1) << false;
+        QTest::newRow("Return repeated") << 0x100u << quint64(0x0d) << (wasDown | 1) << true;
+        QTest::newRow("keypad Enter repeated") << 0x100u << quint64(0x0d) << (wasDown | extended | 1) << true;
+        QTest::newRow("Return let go") << 0x101u << quint64(0x0d) << (wasDown | (qint64(1) << 31) | 1) << false;
+        QTest::newRow("a held letter repeats") << 0x100u << quint64('A') << (wasDown | 1) << false;
+        QTest::newRow("a held Space repeats") << 0x100u << quint64(0x20) << (wasDown | 1) << false;
+    }
+
+    void windowsRepeatsOfAHeldEnter()
+    {
+#ifdef Q_OS_WIN
+        QFETCH(uint, message);
+        QFETCH(quint64, key);
+        QFETCH(qint64, flags);
+        QFETCH(bool, dropped);
+        MSG msg{};
+        msg.message = message;
+        msg.wParam = WPARAM(key);
+        msg.lParam = LPARAM(flags);
+        InputGuard guard;
+        QVERIFY(!guard.nativeEventFilter("windows_generic_MSG", &msg, nullptr)); // not asked to follow
+        guard.followWindows();
+        QCOMPARE(guard.nativeEventFilter("windows_generic_MSG", &msg, nullptr), dropped);
+#else
+        QSKIP("Windows only");
 #endif
     }
 
