@@ -18,7 +18,7 @@ SKY_BLUE = (166, 202, 240)
 # it, and KWin decides it for a dialog by whether its main window shows, never by _MOTIF_WM_HINTS.
 # Minimising the message then takes the window with it.
 KEEP_MINIMISE = {"openbox", "kwin"}
-# KWin maps a new window's frame at the screen's origin and only then places it, whatever the
+# KWin maps the message's frame at the screen's origin and only then places it, whatever the
 # window asks; there the first place after that mapping is where it put the box first.
 FRAMES_AT_ORIGIN_FIRST = {"kwin", "kwin-xwayland"}
 
