@@ -8,6 +8,7 @@ It runs itself on a session bus and an accessibility bus of its own."""
 import argparse
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -31,7 +32,33 @@ def on_own_buses():
         env = dict(os.environ, XDG_RUNTIME_DIR=runtime, QUIZ_SESSION_BUSES=runtime,
                    XDG_CONFIG_HOME=os.path.join(runtime, "config"))
         command = ["dbus-run-session", "--", sys.executable, os.path.abspath(__file__)] + sys.argv[1:]
-        sys.exit(subprocess.run(command, env=env).returncode)
+        code = subprocess.run(command, env=env).returncode
+        end_session_leftovers(runtime)
+        sys.exit(code)
+
+
+def end_session_leftovers(runtime):
+    """Ends what the session's bus started on its own and left running (KWin's kglobalaccel5, for
+    one): such a process holds the test's output open, and ctest would wait for it until the test
+    timed out. Only processes of this session, which carry its folder in their environment."""
+    mark = f"QUIZ_SESSION_BUSES={runtime}".encode()
+    left = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/environ", "rb") as environ:
+                if mark in environ.read().split(b"\0") and int(pid) != os.getpid():
+                    left.append(int(pid))
+        except OSError:
+            continue
+    for sig in (signal.SIGTERM, signal.SIGKILL):
+        for pid in left:
+            try:
+                os.kill(pid, sig)
+            except ProcessLookupError:
+                pass
+        deadline = time.monotonic() + 5
+        while time.monotonic() < deadline and any(os.path.exists(f"/proc/{pid}") for pid in left):
+            time.sleep(0.05)
 
 
 if __name__ == "__main__":
