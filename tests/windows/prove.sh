@@ -24,7 +24,8 @@ grep -E '\*\*\*Skipped|Not Run' "$out/suite.log" | sed 's/^ */skipped: /'
 step "renders: Linux build against Windows build"
 tools/setup --tests
 cmake -S . -B build/tests -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/tests --parallel "$(nproc)" --target platform_render >/dev/null || exit 1
+# The renderer, and the Linux program and answer key the real window's attempt is played from.
+cmake --build build/tests --parallel "$(nproc)" --target platform_render quiz keydump >/dev/null || exit 1
 rm -rf "$out/renders" && mkdir -p "$out/renders"
 QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$out build/tests/tests/platforms/platform_render "$out/renders/linux" \
     >/dev/null || fail "rendering on Linux"
