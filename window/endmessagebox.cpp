@@ -94,8 +94,9 @@ void EndMessageBox::prepareFont(qreal scale)
 
 void EndMessageBox::prepareFrame()
 {
-    if (m_frameAsked)
+    if (m_prepared)
         return;
+    m_prepared = true;
     // Not winId(): that marks the box native, and Qt then makes every widget beside it in the main
     // window native too, a window of its own over the whole page area.
     create();
@@ -108,9 +109,7 @@ void EndMessageBox::prepareFrame()
 void EndMessageBox::showEvent(QShowEvent *event)
 {
     QMessageBox::showEvent(event);
-    askForFixedDialogFrame(windowHandle());
-    if (!m_frameAsked)
-        m_frameAsked = askForFrame(windowHandle());
+    prepareFrame(); // done already where the end made the box ahead
     if (const auto frame = m_frameAsked ? answeredFrame(windowHandle()) : std::nullopt)
         m_frame = *frame;
     centreOnScreen(this, m_frame);

@@ -26,6 +26,7 @@ protected:
 
 private:
     QMargins m_frame;
+    bool m_prepared = false;
     bool m_frameAsked = false;
     bool m_frameChecked = false;
 };
