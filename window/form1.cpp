@@ -39,6 +39,9 @@ TForm1::TForm1(quiz::Score &score, QWidget *parent)
     setUpLockedLook();
     setUpPictures();
     setWindowIcon(programIcon());
+    // A taskbar names the program by its application title, not by the window's caption; on X a
+    // taskbar's label is the window's icon name.
+    setWindowIconText(QCoreApplication::applicationName());
     new Placement(this, designedPosition, designedOuterSize);
     new EndPreparation(this, ui->Label28, ui->Panel1);
 

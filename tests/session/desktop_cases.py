@@ -31,6 +31,25 @@ def application_title(program):
     return name[:1] + name[1:].lower()
 
 
+# What the window-list library of the MATE, Xfce and GNOME Flashback panels labels a window's
+# button with (its tooltip is the caption), asked in a process of its own on the session's display.
+TASKLIST_LABEL = """
+import sys, gi
+gi.require_version("Gtk", "3.0")
+gi.require_version("Wnck", "3.0")
+from gi.repository import Gtk, Wnck
+Gtk.init([])
+screen = Wnck.Screen.get_default()
+screen.force_update()
+window = Wnck.Window.get(int(sys.argv[1]))
+print(window.get_icon_name() if window else "(no such window)")
+"""
+
+
+def tasklist_label(display, window):
+    return display.output("/usr/bin/python3", "-c", TASKLIST_LABEL, str(window)).decode().strip()
+
+
 def outer_box(display, window):
     left, right, top, bottom = display.frame_extents(window) or (0, 0, 0, 0)
     x, y, w, h, _ = display.geometry(window)
@@ -110,13 +129,16 @@ def start(display, program, check, wm, how):
     return quiz
 
 
-def window_checks(quiz, check, wm):
+def window_checks(quiz, check, wm, program):
     d = quiz.display
     outer = outer_box(d, quiz.window)
     check(outer == OUTER, f"{wm}: the window with its frame {d.frame_extents(quiz.window)} is at its designed place "
                           f"and size {OUTER}: {outer}")
     name = d.prop(quiz.window, "_NET_WM_NAME")
     check(f'"{CAPTION}"' in name, f"{wm}: the window's title is its caption: {name.strip()}")
+    title = application_title(program)
+    label = tasklist_label(d, quiz.window)
+    check(label == title, f"{wm}: a taskbar labels the window with the application title {title!r}: {label!r}")
     icon = d.prop(quiz.window, "_NET_WM_ICON")
     check("Icon (32 x 32)" in icon, f"{wm}: the window carries the 32 x 32 icon: {icon.splitlines()[0][:60]}")
     # Ctrl+Tab from the tab row, and back, keep the focus there.
@@ -279,7 +301,7 @@ def run(display, program, check, wm, play, frame_check, shots=None):
     quiz = start(d, program, check, wm, "keyboard")
     try:
         full_marks = quiz.key.full_marks_verdict
-        window_checks(quiz, check, wm)
+        window_checks(quiz, check, wm, program)
         shot(d, shots, f"{wm}-window.png")
         # Page 1 answered, then confirmed by Enter from the tab row: the focus stays there, and
         # Ctrl+Tab works at once.
