@@ -58,7 +58,7 @@ took "dpkg-buildpackage -a arm64"
 # holds. (tests/platforms/aarch64-linux-gnu.cmake does the same for a build of its own.)
 objects=/src/$(ls "$root/src" | grep -m1 '^obj-')
 tree_build "$root" "$scratch/log/suite-build.log" "the suite does not cross-build for arm64" \
-    sh -c "cmake -S /src -B $objects -DQUIZ_TESTS=ON '-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/qemu-aarch64-static;-L;/' \
+    sh -c "cmake -S /src -B $objects -DQUIZ_TESTS=ON -DQUIZ_TEST_OPTIONS=-g1 '-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/qemu-aarch64-static;-L;/' \
             && cmake --build $objects --parallel $jobs"
 # The toolchain file the README gives for a cross build of one's own finds the same compilers,
 # Qt, GoogleTest and emulator.

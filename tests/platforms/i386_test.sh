@@ -62,7 +62,7 @@ took "dpkg-buildpackage"
 # only the tests are compiled and what they test is what the package holds.
 objects=/src/$(ls "$build/src" | grep -m1 '^obj-')
 tree_build "$build" "$scratch/log/suite-build.log" "the suite does not build for i386" \
-    sh -c "cmake -S /src -B $objects -DQUIZ_TESTS=ON && cmake --build $objects --parallel $jobs"
+    sh -c "cmake -S /src -B $objects -DQUIZ_TESTS=ON -DQUIZ_TEST_OPTIONS=-g1 && cmake --build $objects --parallel $jobs"
 took "building the suite"
 # The package and real-session checks build and drive things of their own; offscreen, the rest.
 tree_run "$build" QT_QPA_PLATFORM=offscreen ctest --test-dir $objects --output-on-failure --parallel "$jobs" \
@@ -84,7 +84,7 @@ if [ "${QUIZ_I386_SANITIZE:-}" = all ]; then
 fi
 tree_build "$build" "$scratch/log/asan-build.log" "the suite does not build for i386 with the sanitizers" \
     sh -c "cmake -S /src -B /asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIZ_SANITIZE=ON \
-            '-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG' && $make"
+            '-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG' && $make"
 took "building the suite with the sanitizers"
 tree_run "$build" QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir /asan --output-on-failure \
     --parallel "$jobs" --label-regex "$layers" --label-exclude 'package|session|system|fuzz' >"$scratch/log/asan.log" 2>&1 \
