@@ -31,25 +31,6 @@ def application_title(program):
     return name[:1] + name[1:].lower()
 
 
-# What the window-list library of the MATE, Xfce and GNOME Flashback panels labels a window's
-# button with (its tooltip is the caption), asked in a process of its own on the session's display.
-TASKLIST_LABEL = """
-import sys, gi
-gi.require_version("Gtk", "3.0")
-gi.require_version("Wnck", "3.0")
-from gi.repository import Gtk, Wnck
-Gtk.init([])
-screen = Wnck.Screen.get_default()
-screen.force_update()
-window = Wnck.Window.get(int(sys.argv[1]))
-print(window.get_icon_name() if window else "(no such window)")
-"""
-
-
-def tasklist_label(display, window):
-    return display.output("/usr/bin/python3", "-c", TASKLIST_LABEL, str(window)).decode().strip()
-
-
 def outer_box(display, window):
     left, right, top, bottom = display.frame_extents(window) or (0, 0, 0, 0)
     x, y, w, h, _ = display.geometry(window)
@@ -136,9 +117,12 @@ def window_checks(quiz, check, wm, program):
                           f"and size {OUTER}: {outer}")
     name = d.prop(quiz.window, "_NET_WM_NAME")
     check(f'"{CAPTION}"' in name, f"{wm}: the window's title is its caption: {name.strip()}")
+    # What a panel's window list (libwnck: MATE's, Xfce's, GNOME Flashback's) labels the window's
+    # button with; its tooltip is the caption.
+    icon_name = d.prop(quiz.window, "_NET_WM_ICON_NAME")
     title = application_title(program)
-    label = tasklist_label(d, quiz.window)
-    check(label == title, f"{wm}: a taskbar labels the window with the application title {title!r}: {label!r}")
+    check(f'"{title}"' in icon_name,
+          f"{wm}: a taskbar's label, the window's icon name, is the application title {title!r}: {icon_name.strip()}")
     icon = d.prop(quiz.window, "_NET_WM_ICON")
     check("Icon (32 x 32)" in icon, f"{wm}: the window carries the 32 x 32 icon: {icon.splitlines()[0][:60]}")
     # Ctrl+Tab from the tab row, and back, keep the focus there.
