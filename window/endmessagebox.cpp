@@ -56,6 +56,9 @@ EndMessageBox::EndMessageBox(const QString &title, const QString &text, QWidget 
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                    Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setEscapeButton(QMessageBox::Ok);
+    // It centres itself on the screen as it is shown; Qt's centring over the window would place
+    // it once more before that, one more request to the window manager on the way to the map.
+    setAttribute(Qt::WA_Moved);
     // The application's font is the pages'; the message is written in the desktop's own.
     setFont(messageFont());
     // Where the window manager cannot tell the frame ahead, the box's is taken to be the window's.
