@@ -19,6 +19,8 @@
 
 namespace {
 
+constexpr char motifHints[] = "_MOTIF_WM_HINTS";
+
 // Qt asks X window managers to offer resizing and resize handles on any framed window, even one
 // of fixed size; a fixed dialog frame offers moving and closing only, with a title and a system
 // menu. Written after Qt's own hints and before the window is mapped, when managers read them.
@@ -29,15 +31,9 @@ void askForFixedDialogFrame(QWindow *window)
         return;
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
-    if (!connection)
+    const xcb_atom_t atom = x11Atom(motifHints);
+    if (!connection || atom == XCB_ATOM_NONE)
         return;
-    static constexpr char name[] = "_MOTIF_WM_HINTS";
-    const auto reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, false, sizeof name - 1, name), nullptr);
-    if (!reply)
-        return;
-    const xcb_atom_t atom = reply->atom;
-    free(reply);
     enum : quint32 { functionsGiven = 1, decorationsGiven = 2 };
     enum : quint32 { move = 4, close = 32 };
     enum : quint32 { border = 2, title = 8, systemMenu = 16 };
@@ -60,6 +56,9 @@ EndMessageBox::EndMessageBox(const QString &title, const QString &text, QWidget 
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                    Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setEscapeButton(QMessageBox::Ok);
+    // It centres itself on the screen as it is shown; Qt's centring over the window would place
+    // it once more before that, one more request to the window manager on the way to the map.
+    setAttribute(Qt::WA_Moved);
     // The application's font is the pages'; the message is written in the desktop's own.
     setFont(messageFont());
     // Where the window manager cannot tell the frame ahead, the box's is taken to be the window's.
@@ -90,6 +89,11 @@ void EndMessageBox::prepareFont(qreal scale)
     painter.setFont(font);
     painter.drawText(QRect(QPoint(0, 0), canvas.deviceIndependentSize().toSize()), Qt::TextWordWrap, message);
     painter.drawText(0, metrics.ascent(), ok);
+}
+
+void EndMessageBox::prepareFrameQuestion()
+{
+    prepareToAskForFrame({motifHints});
 }
 
 void EndMessageBox::prepareFrame()

@@ -16,6 +16,9 @@ public:
     // Sets up that font's engine and draws the message's and the button's glyphs once at
     // `scale`, ahead of the end: the box's first layout and paint then find them ready.
     static void prepareFont(qreal scale);
+    // Learns ahead what asking the window manager for the box's frame needs of the X server, so
+    // that the end asks without waiting for it.
+    static void prepareFrameQuestion();
     // Makes the box's window and asks the window manager for its frame, so that the answer comes
     // while the end screen is drawn; the box then shows where it belongs without waiting.
     void prepareFrame();

@@ -247,6 +247,9 @@ void TForm1::FinishQuiz()
             ui->Panel1->setPalette(palette);
             // Both changes at once, drawn in one paint before the message comes up.
             ui->Panel1->repaint();
+            // That painted the rules as well; the update their showing asked for would paint
+            // them again while the message is being mapped.
+            QCoreApplication::removePostedEvents(ui->Label28, QEvent::UpdateLater);
         }
         box.exec();
         m_screenReader->ended();

@@ -12,35 +12,64 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <optional>
+#include <vector>
 
 #ifdef QUIZ_HAVE_XCB
-#include <QGuiApplication>
+#include <QByteArray>
 #include <xcb/xcb.h>
 #endif
 
 namespace {
 
+#ifdef QUIZ_HAVE_XCB
+xcb_connection_t *x11Connection()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+std::map<QByteArray, xcb_atom_t> &knownAtoms()
+{
+    static std::map<QByteArray, xcb_atom_t> atoms;
+    return atoms;
+}
+
+// A positive answer only: a manager started after the program is asked again.
+bool managerTakesFrameQuestion = false;
+
+bool managerSupports(xcb_connection_t *connection, xcb_window_t root, xcb_atom_t hint)
+{
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, false, root, x11Atom("_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 1024),
+        nullptr);
+    bool found = false;
+    if (reply && reply->format == 32) {
+        const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+        found = std::find(atoms, atoms + xcb_get_property_value_length(reply) / 4, hint)
+                != atoms + xcb_get_property_value_length(reply) / 4;
+    }
+    free(reply);
+    return found;
+}
+#endif
+
 // Four numbers an X property holds (CARDINAL, 32 bits each), where the window system is X.
 std::optional<std::array<quint32, 4>> x11Cardinals(const QWindow *on, const char *property)
 {
 #ifdef QUIZ_HAVE_XCB
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return std::nullopt;
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
-    if (!connection)
-        return std::nullopt;
-    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, true, quint16(qstrlen(property)), property), nullptr);
-    if (!atom)
+    xcb_connection_t *connection = x11Connection();
+    const xcb_atom_t atom = x11Atom(property);
+    if (!connection || atom == XCB_ATOM_NONE)
         return std::nullopt;
     const xcb_window_t window = on ? xcb_window_t(on->winId())
                                    : xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     xcb_get_property_reply_t *reply = xcb_get_property_reply(
-        connection, xcb_get_property(connection, false, window, atom->atom, XCB_ATOM_CARDINAL, 0, 4),
-        nullptr);
-    free(atom);
+        connection, xcb_get_property(connection, false, window, atom, XCB_ATOM_CARDINAL, 0, 4), nullptr);
     std::optional<std::array<quint32, 4>> values;
     if (reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 16) {
         const auto *data = static_cast<const quint32 *>(xcb_get_property_value(reply));
@@ -55,46 +84,69 @@ std::optional<std::array<quint32, 4>> x11Cardinals(const QWindow *on, const char
 #endif
 }
 
-#ifdef QUIZ_HAVE_XCB
-xcb_atom_t x11Atom(xcb_connection_t *connection, const char *name)
+} // namespace
+
+quint32 x11Atom(const char *name)
 {
+#ifdef QUIZ_HAVE_XCB
+    auto &atoms = knownAtoms();
+    if (const auto known = atoms.find(QByteArray(name)); known != atoms.end())
+        return known->second;
+    xcb_connection_t *connection = x11Connection();
+    if (!connection)
+        return XCB_ATOM_NONE;
     xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
         connection, xcb_intern_atom(connection, false, quint16(qstrlen(name)), name), nullptr);
     const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     free(reply);
+    if (atom != XCB_ATOM_NONE)
+        atoms.emplace(QByteArray(name), atom);
     return atom;
-}
-
-bool managerSupports(xcb_connection_t *connection, xcb_window_t root, xcb_atom_t hint)
-{
-    const xcb_atom_t supported = x11Atom(connection, "_NET_SUPPORTED");
-    xcb_get_property_reply_t *reply = xcb_get_property_reply(
-        connection, xcb_get_property(connection, false, root, supported, XCB_ATOM_ATOM, 0, 1024), nullptr);
-    bool found = false;
-    if (reply && reply->format == 32) {
-        const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
-        found = std::find(atoms, atoms + xcb_get_property_value_length(reply) / 4, hint)
-                != atoms + xcb_get_property_value_length(reply) / 4;
-    }
-    free(reply);
-    return found;
-}
+#else
+    Q_UNUSED(name);
+    return 0;
 #endif
+}
 
-} // namespace
+void prepareToAskForFrame(std::initializer_list<const char *> names)
+{
+#ifdef QUIZ_HAVE_XCB
+    xcb_connection_t *connection = x11Connection();
+    if (!connection)
+        return;
+    // Every name asked before the first answer is read: one round trip for all.
+    std::vector<const char *> all{"_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS"};
+    all.insert(all.end(), names.begin(), names.end());
+    std::vector<xcb_intern_atom_cookie_t> asked;
+    for (const char *name : all)
+        asked.push_back(xcb_intern_atom(connection, false, quint16(qstrlen(name)), name));
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, asked[i], nullptr)) {
+            if (reply->atom != XCB_ATOM_NONE)
+                knownAtoms().emplace(QByteArray(all[i]), reply->atom);
+            free(reply);
+        }
+    }
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    managerTakesFrameQuestion = managerSupports(connection, root, x11Atom("_NET_REQUEST_FRAME_EXTENTS"));
+#else
+    Q_UNUSED(names);
+#endif
+}
 
 bool askForFrame(QWindow *window)
 {
 #ifdef QUIZ_HAVE_XCB
-    if (!window || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return false;
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t *connection = window ? x11Connection() : nullptr;
     if (!connection)
         return false;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    const xcb_atom_t request = x11Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
-    if (request == XCB_ATOM_NONE || !managerSupports(connection, root, request))
+    const xcb_atom_t request = x11Atom("_NET_REQUEST_FRAME_EXTENTS");
+    if (request == XCB_ATOM_NONE)
+        return false;
+    if (!managerTakesFrameQuestion)
+        managerTakesFrameQuestion = managerSupports(connection, root, request);
+    if (!managerTakesFrameQuestion)
         return false;
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;

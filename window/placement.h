@@ -5,10 +5,18 @@
 #include <QPoint>
 #include <QSize>
 
+#include <initializer_list>
 #include <optional>
 
 class QWidget;
 class QWindow;
+
+// An X atom by name, asked of the X server once and then kept; 0 where the window system is not X.
+quint32 x11Atom(const char *name);
+// Learns ahead, while the program idles, the atoms askForFrame and answeredFrame use and `names`
+// besides (one round trip for all), and whether the window manager takes the question, so that
+// asking at the end waits for no answer of the X server. Nothing where the window system is not X.
+void prepareToAskForFrame(std::initializer_list<const char *> names = {});
 
 // Asks the window manager which frame it will draw around `window`, before the window is mapped,
 // where the manager takes _NET_REQUEST_FRAME_EXTENTS (X only); false where it cannot be asked.
