@@ -70,26 +70,12 @@ QStringList ClassicLabel::lines() const
     return m_lines;
 }
 
-void ClassicLabel::paintAhead(QImage::Format format, qreal scale)
-{
-    if (m_autoHeight)
-        resize(width(), fittedHeight());
-    QImage canvas((QSizeF(size()) * scale).toSize(), format);
-    canvas.setDevicePixelRatio(scale);
-    render(&canvas); // kept by the paint, as when shown
-}
-
 // Waits for the first show: by then the font is the final one, and the text is wrapped once
 // instead of for every property the form sets.
 void ClassicLabel::fitHeight()
 {
     if (m_autoHeight && isVisible())
-        resize(width(), fittedHeight());
-}
-
-int ClassicLabel::fittedHeight() const
-{
-    return int(lines().size()) * fontMetrics().height();
+        resize(width(), int(lines().size()) * fontMetrics().height());
 }
 
 void ClassicLabel::showEvent(QShowEvent *event)

@@ -3,7 +3,6 @@
 #include "keptlook.h"
 
 #include <QFont>
-#include <QImage>
 #include <QLabel>
 #include <QStringList>
 
@@ -29,10 +28,6 @@ public:
     void setAutoHeight(bool on);
     void setText(const QString &text);
     QStringList lines() const;
-    // Paints itself once ahead, at the height it takes when shown, into an image of `format` at
-    // `scale`, and keeps the pixels: a label shown only later then appears without laying out or
-    // drawing its glyphs at that moment.
-    void paintAhead(QImage::Format format, qreal scale);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -42,7 +37,6 @@ protected:
 
 private:
     void fitHeight();
-    int fittedHeight() const;
 
     bool m_autoHeight = false;
     mutable QStringList m_lines;

@@ -4,7 +4,6 @@
 #include "endmessagebox.h"
 #include "verdict.h"
 
-#include <QBackingStore>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QImage>
@@ -67,13 +66,7 @@ void EndPreparation::step()
         m_rules->lines(); // wrapped once and kept, for the width and font it has now
         break;
     case 1:
-        // Painted ahead in the window's own pixel format, so that the end's paint puts them back;
-        // where it has none to tell, the glyphs are drawn at least.
-        if (const QPaintDevice *device = m_window->backingStore() ? m_window->backingStore()->paintDevice() : nullptr;
-            device && device->devType() == QInternal::Image)
-            m_rules->paintAhead(static_cast<const QImage *>(device)->format(), scale);
-        else
-            drawOnce(m_rules->font(), m_rules->lines(), scale);
+        drawOnce(m_rules->font(), m_rules->lines(), scale);
         break;
     case 2: {
         QStringList verdicts{QStringLiteral("0123456789")};

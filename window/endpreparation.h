@@ -7,7 +7,7 @@ class QWidget;
 
 // What the end shows for the first time, made ready while the pupil works, so that the tenth
 // confirm draws the end screen and maps the message within one frame: the rules' wrap and their
-// pixels, the verdict panel's glyphs, the message font's engine and glyphs, and what the X server
+// large glyphs, the verdict panel's glyphs, the message font's engine and glyphs, and what the X server
 // and the window manager are asked the box's frame with. Each is a step of
 // its own, taken when the window has been idle a moment after its first frame; once the quiz has
 // ended, or where a step has been taken already by the end itself, nothing is left to do.

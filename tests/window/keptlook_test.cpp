@@ -296,21 +296,17 @@ private slots:
     }
 
     // The end screen writes the verdict into a panel painted before, and paints it between the
-    // text and the colour; then the rules label shows over the pages, painted ahead where the
-    // window was idle long enough.
+    // text and the colour; then the rules label shows over the pages.
     void endScreenPaintsAsAFreshOne_data()
     {
         QTest::addColumn<int>("rightAnswers");
-        QTest::addColumn<bool>("idle");
-        QTest::newRow("none right") << 0 << false;
-        QTest::newRow("first page right") << 1 << false;
-        QTest::newRow("first page right, rules painted ahead") << 1 << true;
+        QTest::newRow("none right") << 0;
+        QTest::newRow("first page right") << 1;
     }
 
     void endScreenPaintsAsAFreshOne()
     {
         QFETCH(int, rightAnswers);
-        QFETCH(bool, idle);
         const auto finish = [rightAnswers](QuizWindow &w) {
             if (rightAnswers > 0)
                 QTest::mouseClick(w.get<RadioGroup>(QStringLiteral("RadioGroup1"))->buttons().at(3), Qt::LeftButton);
@@ -333,23 +329,14 @@ private slots:
             kept.pages()->setCurrentIndex(page);
             shown(kept);
         }
-        auto *rules = kept.get<ClassicLabel>(QStringLiteral("Label28"));
-        if (idle) // painting ahead fits the rules' height first
-            QTRY_COMPARE(rules->height(), int(rules->lines().size()) * rules->fontMetrics().height());
         const QImage before = shown(kept);
-        quint64 putBacks = KeptLook::putBacks();
         finish(kept);
-        const quint64 keptPutBacks = KeptLook::putBacks() - putBacks;
         const QImage after = shown(kept);
 
         QuizWindow fresh;
-        putBacks = KeptLook::putBacks();
         finish(fresh);
-        const quint64 freshPutBacks = KeptLook::putBacks() - putBacks;
         QCOMPARE(after, shown(fresh));
         QVERIFY(after != before);
-        if (idle)
-            QVERIFY2(keptPutBacks > freshPutBacks, "the rules painted ahead were painted afresh at the end");
     }
 };
 
