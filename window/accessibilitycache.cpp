@@ -65,7 +65,7 @@ struct Answers
     bool failed = false;
 };
 
-// The object as a widget shows it: its states are taken only if it stayed so while they were asked.
+// What of a widget its states follow.
 struct Look
 {
     bool visible, enabled, active;
@@ -151,62 +151,75 @@ void AccessibilityCache::findBridge(int attempt)
 // are the bridge's answers from the same interfaces; the rest is asked of the bridge.
 void AccessibilityCache::describeTo(const QString &bridge)
 {
+    for (const QPointer<QWidget> &widget : std::as_const(m_containers))
+        describeOne(bridge, widget, 0);
+}
+
+void AccessibilityCache::describeOne(const QString &bridge, const QPointer<QWidget> &widget,
+                                     int attempt)
+{
     const int round = m_round;
-    for (const QPointer<QWidget> &widget : std::as_const(m_containers)) {
-        QAccessibleInterface *iface = widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+    QAccessibleInterface *iface = widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+    if (!iface || !iface->parent())
+        return;
+    const QString path = pathOf(iface);
+    auto answers = std::make_shared<Answers>();
+    const Look look(widget);
+    const auto done = [this, round, bridge, widget, path, answers, look, attempt] {
+        if (--answers->pending > 0 || answers->failed || round != m_round || !widget)
+            return;
+        // Shown, hidden or activated while it was asked (as the window is as it first comes
+        // up): asked again, so that the cache never keeps states the bridge no longer gives.
+        if (!(Look(widget) == look)) {
+            if (attempt < 5)
+                QTimer::singleShot(100, this, [this, round, bridge, widget, attempt] {
+                    if (round == m_round)
+                        describeOne(bridge, widget, attempt + 1);
+                });
+            return;
+        }
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
         QAccessibleInterface *parent = iface ? iface->parent() : nullptr;
-        if (!parent)
-            continue;
-        const QString path = pathOf(iface);
-        auto answers = std::make_shared<Answers>();
-        const Look look(widget);
-        const auto done = [this, round, bridge, widget, path, answers, look] {
-            if (--answers->pending > 0 || answers->failed || round != m_round || !widget ||
-                !(Look(widget) == look))
-                return;
-            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
-            QAccessibleInterface *parent = iface ? iface->parent() : nullptr;
-            if (!parent || pathOf(iface) != path)
-                return;
-            QDBusArgument item;
-            item.beginStructure();
-            putReference(item, bridge, path);
-            putReference(item, bridge, rootPath);
-            putReference(item, bridge, pathOf(parent));
-            item << int(parent->indexOfChild(iface)) << int(iface->childCount())
-                 << answers->interfaces << iface->text(QAccessible::Name) << answers->role
-                 << iface->text(QAccessible::Description) << answers->states;
-            item.endStructure();
-            QDBusMessage added = QDBusMessage::createSignal(
-                QStringLiteral("/org/a11y/atspi/cache"), QStringLiteral("org.a11y.atspi.Cache"),
-                QStringLiteral("AddAccessible"));
-            added << QVariant::fromValue(item);
-            bus().send(added);
-        };
-        const auto ask = [this, bridge, path, answers, done](const QString &method, auto store) {
-            const QDBusMessage call =
-                QDBusMessage::createMethodCall(bridge, path, accessibleInterface, method);
-            auto *watcher = new QDBusPendingCallWatcher(bus().asyncCall(call), this);
-            connect(watcher, &QDBusPendingCallWatcher::finished, this,
-                    [answers, done, store](QDBusPendingCallWatcher *w) {
-                        w->deleteLater();
-                        if (w->isError())
-                            answers->failed = true;
-                        else
-                            store(*answers, w->reply());
-                        done();
-                    });
-        };
-        ask(QStringLiteral("GetInterfaces"), [](Answers &a, const QDBusMessage &reply) {
-            a.interfaces = reply.arguments().value(0).toStringList();
-        });
-        ask(QStringLiteral("GetRole"), [](Answers &a, const QDBusMessage &reply) {
-            a.role = reply.arguments().value(0).toUInt();
-        });
-        ask(QStringLiteral("GetState"), [](Answers &a, const QDBusMessage &reply) {
-            a.states = qdbus_cast<QList<uint>>(reply.arguments().value(0));
-        });
-    }
+        if (!parent || pathOf(iface) != path)
+            return;
+        QDBusArgument item;
+        item.beginStructure();
+        putReference(item, bridge, path);
+        putReference(item, bridge, rootPath);
+        putReference(item, bridge, pathOf(parent));
+        item << int(parent->indexOfChild(iface)) << int(iface->childCount()) << answers->interfaces
+             << iface->text(QAccessible::Name) << answers->role
+             << iface->text(QAccessible::Description) << answers->states;
+        item.endStructure();
+        QDBusMessage added = QDBusMessage::createSignal(QStringLiteral("/org/a11y/atspi/cache"),
+                                                        QStringLiteral("org.a11y.atspi.Cache"),
+                                                        QStringLiteral("AddAccessible"));
+        added << QVariant::fromValue(item);
+        bus().send(added);
+    };
+    const auto ask = [this, bridge, path, answers, done](const QString &method, auto store) {
+        const QDBusMessage call =
+            QDBusMessage::createMethodCall(bridge, path, accessibleInterface, method);
+        auto *watcher = new QDBusPendingCallWatcher(bus().asyncCall(call), this);
+        connect(watcher, &QDBusPendingCallWatcher::finished, this,
+                [answers, done, store](QDBusPendingCallWatcher *w) {
+                    w->deleteLater();
+                    if (w->isError())
+                        answers->failed = true;
+                    else
+                        store(*answers, w->reply());
+                    done();
+                });
+    };
+    ask(QStringLiteral("GetInterfaces"), [](Answers &a, const QDBusMessage &reply) {
+        a.interfaces = reply.arguments().value(0).toStringList();
+    });
+    ask(QStringLiteral("GetRole"), [](Answers &a, const QDBusMessage &reply) {
+        a.role = reply.arguments().value(0).toUInt();
+    });
+    ask(QStringLiteral("GetState"), [](Answers &a, const QDBusMessage &reply) {
+        a.states = qdbus_cast<QList<uint>>(reply.arguments().value(0));
+    });
 }
 
 #endif

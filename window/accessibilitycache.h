@@ -27,6 +27,7 @@ public:
 private:
     void findBridge(int attempt);
     void describeTo(const QString &bridge);
+    void describeOne(const QString &bridge, const QPointer<QWidget> &widget, int attempt);
 
     QList<QPointer<QWidget>> m_containers;
     int m_round = 0; // a later description supersedes one still under way

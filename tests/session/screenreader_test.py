@@ -334,6 +334,7 @@ def before(display, program):
     orca = Orca(display)
     quiz = None
     try:
+        cache = CacheWatch()
         quiz = Quiz(display, program, force_accessibility=False)
         pupil = Pupil(display, orca)
         text_pages = [p for p in quiz.key.pages if quiz.key.kind(p) == "text"]
@@ -341,6 +342,7 @@ def before(display, program):
                      f"the tree shows ten pages ({len(quiz.pages)}) and five entry boxes {sorted(quiz.entries)}"):
             return
         pupil.listen("the program starts", "Тестирование №1", "Страница 1", ROLE["tab list"])
+        cache.check_against_bridge()
 
         take_page(pupil, quiz, 1, from_tab_row=True)
         confirm(pupil, quiz, 1)
@@ -420,6 +422,8 @@ class CacheWatch:
 
     def check_against_bridge(self):
         from gi.repository import GLib
+        # Described as the window comes up, or as soon as a screen reader listens.
+        wait_for(lambda: len(self.received()) >= 12, 10)
         items = self.received()
         roles = sorted(item[7] for item in items)
         check(roles == sorted([pyatspi.ROLE_FRAME, pyatspi.ROLE_FILLER] + [pyatspi.ROLE_PANEL] * 10),
@@ -439,6 +443,10 @@ class CacheWatch:
                      self.answer(bus, path, "GetInterfaces")[0], get("Name"), self.answer(bus, path, "GetRole")[0],
                      get("Description"), self.answer(bus, path, "GetState")[0]]
             told = [tuple(parent), index, count, interfaces, name, role, description, states]
+            # The window may be described just before it is activated: its activation comes as an
+            # event, which the cache takes in.
+            active = 1 << pyatspi.STATE_ACTIVE
+            told[-1], asked[-1] = [[w & ~active if i == 0 else w for i, w in enumerate(s)] for s in (told[-1], asked[-1])]
             wrong = [f"{f}: {t!r} against {a!r}" for f, t, a in zip(fields, told, asked) if t != a]
             check(not wrong, f"the cache's {name or role!r} is what the program answers: {wrong}")
 
