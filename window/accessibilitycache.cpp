@@ -91,59 +91,64 @@ void AccessibilityCache::describe()
 void AccessibilityCache::findBridge(int attempt)
 {
     const int round = m_round;
-    const QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.a11y.atspi.Registry"), rootPath, accessibleInterface,
-        QStringLiteral("GetChildren"));
+    const QDBusMessage call =
+        QDBusMessage::createMethodCall(QStringLiteral("org.a11y.atspi.Registry"), rootPath,
+                                       accessibleInterface, QStringLiteral("GetChildren"));
     auto *watcher = new QDBusPendingCallWatcher(bus().asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, round, attempt](QDBusPendingCallWatcher *w) {
-        w->deleteLater();
-        if (round != m_round)
-            return;
-        QStringList clients;
-        const QDBusMessage reply = w->reply();
-        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
-            const QDBusArgument array = reply.arguments().constFirst().value<QDBusArgument>();
-            array.beginArray();
-            while (!array.atEnd()) {
-                QString client;
-                QDBusObjectPath path;
-                array.beginStructure();
-                array >> client >> path;
-                array.endStructure();
-                clients << client;
+    connect(
+        watcher, &QDBusPendingCallWatcher::finished, this,
+        [this, round, attempt](QDBusPendingCallWatcher *w) {
+            w->deleteLater();
+            if (round != m_round)
+                return;
+            QStringList clients;
+            const QDBusMessage reply = w->reply();
+            if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
+                const QDBusArgument array = reply.arguments().constFirst().value<QDBusArgument>();
+                array.beginArray();
+                while (!array.atEnd()) {
+                    QString client;
+                    QDBusObjectPath path;
+                    array.beginStructure();
+                    array >> client >> path;
+                    array.endStructure();
+                    clients << client;
+                }
+                array.endArray();
             }
-            array.endArray();
-        }
-        auto remaining = std::make_shared<qsizetype>(clients.size());
-        auto found = std::make_shared<bool>(false);
-        const auto notFound = [this, round, attempt] {
-            // The bridge registers a moment after the window first shows.
-            if (round == m_round && attempt < 8)
-                QTimer::singleShot(250, this, [this, attempt] { findBridge(attempt + 1); });
-        };
-        if (clients.isEmpty())
-            notFound();
-        for (const QString &client : std::as_const(clients)) {
-            QDBusMessage pid = QDBusMessage::createMethodCall(
-                QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-                QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetConnectionUnixProcessID"));
-            pid << client;
-            auto *asked = new QDBusPendingCallWatcher(bus().asyncCall(pid), this);
-            connect(asked, &QDBusPendingCallWatcher::finished, this,
+            auto remaining = std::make_shared<qsizetype>(clients.size());
+            auto found = std::make_shared<bool>(false);
+            const auto notFound = [this, round, attempt] {
+                // The bridge registers a moment after the window first shows.
+                if (round == m_round && attempt < 8)
+                    QTimer::singleShot(250, this, [this, attempt] { findBridge(attempt + 1); });
+            };
+            if (clients.isEmpty())
+                notFound();
+            for (const QString &client : std::as_const(clients)) {
+                QDBusMessage pid = QDBusMessage::createMethodCall(
+                    QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                    QStringLiteral("org.freedesktop.DBus"),
+                    QStringLiteral("GetConnectionUnixProcessID"));
+                pid << client;
+                auto *asked = new QDBusPendingCallWatcher(bus().asyncCall(pid), this);
+                connect(
+                    asked, &QDBusPendingCallWatcher::finished, this,
                     [this, round, client, remaining, found, notFound](QDBusPendingCallWatcher *a) {
                         a->deleteLater();
                         const QDBusPendingReply<uint> owner = *a;
                         if (round != m_round || *found)
                             return;
-                        if (owner.isValid() && owner.value() == QCoreApplication::applicationPid()) {
+                        if (owner.isValid() &&
+                            owner.value() == QCoreApplication::applicationPid()) {
                             *found = true;
                             describeTo(client);
                         } else if (--*remaining == 0) {
                             notFound();
                         }
                     });
-        }
-    });
+            }
+        });
 }
 
 // Each container as the cache takes it: where it is, its parent and its place there, its number of
