@@ -204,6 +204,11 @@ void AssistiveTechnology::ask()
              &AssistiveTechnology::m_typists);
 }
 
+QString AssistiveTechnology::busConnectionName()
+{
+    return connectionName;
+}
+
 void AssistiveTechnology::answered()
 {
     QStringList readers;

@@ -20,6 +20,8 @@ public:
     static AssistiveTechnology *instance();
     bool isActive() const { return m_active; }
     void setActive(bool active); // what the registry reported; tests set it too
+    // The program's own connection to the accessibility bus, by its name (not on Windows).
+    static QString busConnectionName();
 
 signals:
     void activeChanged(bool active);

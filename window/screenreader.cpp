@@ -1,5 +1,6 @@
 #include "screenreader.h"
 
+#include "accessibilitycache.h"
 #include "announcement.h"
 #include "answerkey.h"
 #include "assistivetechnology.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTimer>
 
@@ -34,13 +36,24 @@ ScreenReader::ScreenReader(QWidget *form, const quiz::AnswerKey &key)
       m_pages(form->findChild<QTabWidget *>(QStringLiteral("PageControl1"))),
       m_verdict(form->findChild<QWidget *>(QStringLiteral("Panel1"))),
       m_rules(form->findChild<QWidget *>(QStringLiteral("Label28"))),
-      m_announcement(new Announcement(form))
+      m_announcement(new Announcement(form)), m_cache(new AccessibilityCache(this, containers()))
 {
     describePages();
     AssistiveTechnology *assistive = AssistiveTechnology::instance();
     connect(assistive, &AssistiveTechnology::activeChanged, this, &ScreenReader::follow);
     if (assistive->isActive())
         follow(true);
+}
+
+// What holds the controls between the window and a page: the window, its content and the pages.
+QList<QPointer<QWidget>> ScreenReader::containers() const
+{
+    QList<QPointer<QWidget>> held{m_form};
+    if (const auto *area = m_form->findChild<QScrollArea *>(QString(), Qt::FindDirectChildrenOnly))
+        held << area->widget();
+    for (int index = 0; index < m_pages->count(); ++index)
+        held << m_pages->widget(index);
+    return held;
 }
 
 bool ScreenReader::listening() const
@@ -93,8 +106,10 @@ void ScreenReader::follow(bool listening)
         if (box == focus)
             box->update();
     }
-    if (listening)
+    if (listening) {
         orderPictures(); // the focus chain keeps no order for what takes no focus
+        m_cache->describe();
+    }
     for (RadioGroup *group : m_form->findChildren<RadioGroup *>())
         group->setUnchosenReachable(listening);
     if (ended) {

@@ -2,12 +2,14 @@
 
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 
 namespace quiz {
 class AnswerKey;
 }
+class AccessibilityCache;
 class Announcement;
 class QTabWidget;
 
@@ -39,6 +41,7 @@ private:
     void orderPictures();
     QString answered(int page) const;
     QWidget *page(int number) const;
+    QList<QPointer<QWidget>> containers() const;
     bool listening() const;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void afterSaying(const std::function<void()> &then);
@@ -49,5 +52,6 @@ private:
     QWidget *m_verdict;
     QWidget *m_rules;
     Announcement *m_announcement;
+    AccessibilityCache *m_cache;
     QHash<int, QString> m_answers; // what was answered on a page, as it was scored
 };

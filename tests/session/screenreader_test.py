@@ -334,6 +334,7 @@ def before(display, program):
     orca = Orca(display)
     quiz = None
     try:
+        cache = CacheWatch()
         quiz = Quiz(display, program, force_accessibility=False)
         pupil = Pupil(display, orca)
         text_pages = [p for p in quiz.key.pages if quiz.key.kind(p) == "text"]
@@ -341,6 +342,7 @@ def before(display, program):
                      f"the tree shows ten pages ({len(quiz.pages)}) and five entry boxes {sorted(quiz.entries)}"):
             return
         pupil.listen("the program starts", "Тестирование №1", "Страница 1", ROLE["tab list"])
+        cache.check_against_bridge()
 
         take_page(pupil, quiz, 1, from_tab_row=True)
         confirm(pupil, quiz, 1)
@@ -387,15 +389,79 @@ def before(display, program):
         orca.close()
 
 
+class CacheWatch:
+    """What the program puts into the screen reader's accessibility cache, as it comes on the bus,
+    to be held against what the program's bridge answers about the same objects when asked."""
+
+    def __init__(self):
+        from gi.repository import Gio, GLib
+        self.context = GLib.MainContext.default()
+        address = subprocess.run(["gdbus", "call", "--session", "--dest", "org.a11y.Bus", "--object-path",
+                                  "/org/a11y/bus", "--method", "org.a11y.Bus.GetAddress"],
+                                 stdout=subprocess.PIPE, text=True, check=True).stdout
+        self.bus = Gio.DBusConnection.new_for_address_sync(
+            re.search(r"'(.*)'", address).group(1),
+            Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
+            None, None)
+        self.items = []
+        self.bus.signal_subscribe(None, "org.a11y.atspi.Cache", "AddAccessible", None, None,
+                                  Gio.DBusSignalFlags.NONE,
+                                  lambda *signal: self.items.append(signal[5].unpack()[0]))
+        self.bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "GetId",
+                           None, None, Gio.DBusCallFlags.NONE, 5000, None)  # the match is in place
+
+    def received(self):
+        while self.context.iteration(False):
+            pass
+        return self.items
+
+    def answer(self, bus, path, method, interface="org.a11y.atspi.Accessible", args=None):
+        from gi.repository import Gio
+        return self.bus.call_sync(bus, path, interface, method, args, None, Gio.DBusCallFlags.NONE,
+                                  5000, None).unpack()
+
+    def check_against_bridge(self):
+        from gi.repository import GLib
+        # Described as the window comes up, or as soon as a screen reader listens.
+        wait_for(lambda: len(self.received()) >= 12, 10)
+        items = self.received()
+        roles = sorted(item[7] for item in items)
+        check(roles == sorted([pyatspi.ROLE_FRAME, pyatspi.ROLE_FILLER] + [pyatspi.ROLE_PANEL] * 10),
+              f"the window, its content and the ten pages are described to the screen reader's cache ({roles})")
+        pages = sorted((item[6] for item in items if item[7] == pyatspi.ROLE_PANEL),
+                       key=lambda name: int(re.search(r"\d+", name).group()))
+        check(len(pages) == 10 and all(name.startswith(PROMPTS[n + 1].rstrip(":")) for n, name in enumerate(pages)),
+              f"the pages are described by their names: {pages}")
+        fields = ["parent", "index in parent", "child count", "interfaces", "name", "role", "description", "states"]
+        for item in items:
+            (bus, path), _, parent, index, count, interfaces, name, role, description, states = item
+
+            def get(field):
+                return self.answer(bus, path, "Get", "org.freedesktop.DBus.Properties",
+                                   GLib.Variant("(ss)", ("org.a11y.atspi.Accessible", field)))[0]
+            asked = [tuple(get("Parent")), self.answer(bus, path, "GetIndexInParent")[0], get("ChildCount"),
+                     self.answer(bus, path, "GetInterfaces")[0], get("Name"), self.answer(bus, path, "GetRole")[0],
+                     get("Description"), self.answer(bus, path, "GetState")[0]]
+            told = [tuple(parent), index, count, interfaces, name, role, description, states]
+            # The window may be described just before it is activated: its activation comes as an
+            # event, which the cache takes in.
+            active = 1 << pyatspi.STATE_ACTIVE
+            told[-1], asked[-1] = [[w & ~active if i == 0 else w for i, w in enumerate(s)] for s in (told[-1], asked[-1])]
+            wrong = [f"{f}: {t!r} against {a!r}" for f, t, a in zip(fields, told, asked) if t != a]
+            check(not wrong, f"the cache's {name or role!r} is what the program answers: {wrong}")
+
+
 def after(display, program):
     """The quiz first; Orca, started later, hears it from the next key on."""
     quiz = Quiz(display, program, force_accessibility=False)
     orca = None
     try:
         check(not focusable_pictures(quiz), "before Orca, no picture takes the focus")
+        cache = CacheWatch()
         orca = Orca(display)
         pupil = Pupil(display, orca)
         pupil.press("Tab", PROMPTS[1], PICTURES[1][0], ROLE["image"], what="the first Tab after Orca started")
+        cache.check_against_bridge()
         pupil.press("Tab", "Я выбрал правильный ответ", ROLE["button"])
         options = quiz.key.entries[1]["options"]
         pupil.press("Tab", options[0], STATE["not chosen"], ROLE["option"], what="Tab to the options")
