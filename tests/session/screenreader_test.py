@@ -9,7 +9,9 @@ Usage: screenreader_test.py PROGRAM SCENARIO [--transcript FILE], where SCENARIO
   quits   Orca quits mid-attempt: the sighted pupil's Tab order is back (its goal: within a second);
   killed  the same when Orca is killed and says nothing to the bus on its way out;
   later   a session after Orca, with the desktop's accessibility setting it left on: the designed
-          quiz from the start.
+          quiz from the start;
+  gnome-shell  the whole attempt under GNOME Shell, headless on Wayland, the quiz through its
+          Xwayland and every key typed through the shell, where Orca hears keys.
 It runs itself on a session bus, an accessibility bus, a home folder and a Russian locale of its
 own (compiled into that folder), so that Orca's settings (it turns the desktop's accessibility on)
 never reach another session and the machine's locales are left as they are. Nothing forces the
@@ -76,6 +78,7 @@ if __name__ == "__main__":
     on_own_buses()  # before the accessibility client binds to a bus
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import gi  # noqa: E402
 from realsession import Display, Quiz, descendants, has_state, need, pyatspi, stop, wait_for  # noqa: E402
 
 failures = []
@@ -129,6 +132,10 @@ def check(condition, what):
     return condition
 
 
+class Silent(RuntimeError):
+    """Orca did not start: nothing of the program's doing, which has not started yet."""
+
+
 class Orca:
     """Orca, speaking to its debug log."""
 
@@ -166,7 +173,7 @@ class Orca:
                     tail = f.read()[-3000:]
             except FileNotFoundError:
                 tail = "(no log)"
-            raise RuntimeError(f"Orca did not start speaking; its log ends:\n{tail}")
+            raise Silent(f"Orca did not start speaking; its log ends:\n{tail}")
 
     def peek_all(self, text):
         try:
@@ -342,7 +349,7 @@ def before(display, program):
                      f"the tree shows ten pages ({len(quiz.pages)}) and five entry boxes {sorted(quiz.entries)}"):
             return
         pupil.listen("the program starts", "Тестирование №1", "Страница 1", ROLE["tab list"])
-        cache.check_against_bridge()
+        cache.check_against_bridge(quiz.process.pid)
 
         take_page(pupil, quiz, 1, from_tab_row=True)
         confirm(pupil, quiz, 1)
@@ -410,21 +417,26 @@ class CacheWatch:
         self.bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "GetId",
                            None, None, Gio.DBusCallFlags.NONE, 5000, None)  # the match is in place
 
-    def received(self):
+    def received(self, pid):
+        """What the program of that process described: under a desktop shell the shell describes
+        its own objects too."""
+        from gi.repository import GLib
         while self.context.iteration(False):
             pass
-        return self.items
+        return [item for item in self.items
+                if self.answer("org.freedesktop.DBus", "/org/freedesktop/DBus", "GetConnectionUnixProcessID",
+                               "org.freedesktop.DBus", GLib.Variant("(s)", (item[0][0],)))[0] == pid]
 
     def answer(self, bus, path, method, interface="org.a11y.atspi.Accessible", args=None):
         from gi.repository import Gio
         return self.bus.call_sync(bus, path, interface, method, args, None, Gio.DBusCallFlags.NONE,
                                   5000, None).unpack()
 
-    def check_against_bridge(self):
+    def check_against_bridge(self, pid):
         from gi.repository import GLib
         # Described as the window comes up, or as soon as a screen reader listens.
-        wait_for(lambda: len(self.received()) >= 12, 10)
-        items = self.received()
+        wait_for(lambda: len(self.received(pid)) >= 12, 10)
+        items = self.received(pid)
         roles = sorted(item[7] for item in items)
         check(roles == sorted([pyatspi.ROLE_FRAME, pyatspi.ROLE_FILLER] + [pyatspi.ROLE_PANEL] * 10),
               f"the window, its content and the ten pages are described to the screen reader's cache ({roles})")
@@ -461,7 +473,7 @@ def after(display, program):
         orca = Orca(display)
         pupil = Pupil(display, orca)
         pupil.press("Tab", PROMPTS[1], PICTURES[1][0], ROLE["image"], what="the first Tab after Orca started")
-        cache.check_against_bridge()
+        cache.check_against_bridge(quiz.process.pid)
         pupil.press("Tab", "Я выбрал правильный ответ", ROLE["button"])
         options = quiz.key.entries[1]["options"]
         pupil.press("Tab", options[0], STATE["not chosen"], ROLE["option"], what="Tab to the options")
@@ -533,6 +545,51 @@ def later(display, program):
         quiz.close()
 
 
+class ShellKeys(Display):
+    """The shell's Xwayland, with keys typed through GNOME's remote-desktop interface instead of
+    XTest: on Wayland Orca hears only the keys that pass through the compositor, which hands them
+    to the accessibility bus before the focused window gets them."""
+
+    def __init__(self, compositor):
+        super().__init__(existing=compositor.env["DISPLAY"])
+        self.env = dict(compositor.env)
+        self.keyboard = compositor.keyboard
+
+    def key(self, *keys):
+        from gi.repository import Gdk
+        modifiers = {"ctrl": "Control_L", "shift": "Shift_L", "alt": "Alt_L"}
+        for chord in keys:
+            self.keyboard.press(*[Gdk.keyval_from_name(modifiers.get(name, name)) for name in chord.split("+")])
+            time.sleep(0.03)
+
+    def type(self, text, delay_ms=40):
+        from gi.repository import Gdk
+        for character in text:
+            self.keyboard.press(Gdk.unicode_to_keyval(ord(character)))
+            time.sleep(delay_ms / 1000)
+
+
+def under_gnome_shell(program):
+    """Orca's whole attempt, as `before` plays it, in a GNOME Shell session."""
+    gi.require_version("Gdk", "3.0")
+    import wayland_cases
+    # The keys are typed by keysym, which the shell finds in its current layout: Russian, as the
+    # pupil's.
+    subprocess.run(["gsettings", "set", "org.gnome.desktop.input-sources", "sources", "[('xkb', 'ru')]"],
+                   check=True)
+    try:
+        compositor = wayland_cases.Compositor("gnome-shell")
+    except wayland_cases.Unavailable as reason:
+        print(f"SKIP: GNOME Shell cannot run headless here: {reason}")
+        return 77
+    try:
+        os.environ["XAUTHORITY"] = compositor.env["XAUTHORITY"]
+        before(ShellKeys(compositor), program)
+    finally:
+        compositor.close()
+    return 0
+
+
 SCENARIOS = {"before": before, "after": after, "quits": quits, "later": later,
              "killed": lambda display, program: quits(display, program, Orca.kill, "was killed")}
 
@@ -540,9 +597,20 @@ SCENARIOS = {"before": before, "after": after, "quits": quits, "later": later,
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("program")
-    parser.add_argument("scenario", choices=sorted(SCENARIOS))
+    parser.add_argument("scenario", choices=sorted(SCENARIOS) + ["gnome-shell"])
     parser.add_argument("--transcript", help="writes what Orca said, step by step, to this file")
     args = parser.parse_args()
+    if args.scenario == "gnome-shell":
+        need("gnome-shell", "gsettings", "xdotool", "xprop", "xwininfo", "orca")
+        try:
+            if under_gnome_shell(args.program) == 77:
+                return 77
+        except Silent as error:
+            print(f"SKIP: Orca cannot start under GNOME Shell here: {error}")
+            return 77
+        except RuntimeError as error:
+            check(False, str(error))
+        return finish(args)
     need("Xvfb", "openbox", "xdotool", "setxkbmap", "xprop", "xwininfo", "orca")
     display = Display()
     try:
@@ -551,14 +619,18 @@ def main():
         check(False, str(error))
     finally:
         display.close()
-        if args.transcript:
-            with open(args.transcript, "w") as f:
-                for what, heard in transcript:
-                    f.write(f"{what}\n" + "".join(f"    {p}\n" for p in heard))
-            # Orca's whole log beside it, to tell what it made of a step that failed.
-            log = os.path.join(os.environ["HOME"], "orca-debug.log")
-            if failures and os.path.exists(log):
-                shutil.copy(log, os.path.splitext(args.transcript)[0] + "-orca-debug.log")
+    return finish(args)
+
+
+def finish(args):
+    if args.transcript:
+        with open(args.transcript, "w") as f:
+            for what, heard in transcript:
+                f.write(f"{what}\n" + "".join(f"    {p}\n" for p in heard))
+        # Orca's whole log beside it, to tell what it made of a step that failed.
+        log = os.path.join(os.environ["HOME"], "orca-debug.log")
+        if failures and os.path.exists(log):
+            shutil.copy(log, os.path.splitext(args.transcript)[0] + "-orca-debug.log")
     if failures:
         print(f"{len(failures)} check(s) failed")
         return 1
