@@ -175,6 +175,16 @@ class Orca:
                 tail = "(no log)"
             raise Silent(f"Orca did not start speaking; its log ends:\n{tail}")
 
+    def settle(self, quiet=2.0, seconds=30.0):
+        """Waits until Orca has had its say of the desktop it came up on: its log still for a moment."""
+        end = time.monotonic() + seconds
+        size, still = -1, time.monotonic()
+        while time.monotonic() < end and time.monotonic() - still < quiet:
+            now = os.path.getsize(self.log)
+            if now != size:
+                size, still = now, time.monotonic()
+            time.sleep(0.1)
+
     def peek_all(self, text):
         try:
             with open(self.log, errors="replace") as f:
@@ -336,11 +346,14 @@ def said_once(pupil):
         check(len(long) == len(set(long)), f"{what}: nothing is said twice ({heard})")
 
 
-def before(display, program):
-    """Orca first, then the quiz: the whole attempt, keyboard only, up to full marks."""
+def before(display, program, settle=False):
+    """Orca first, then the quiz: the whole attempt, keyboard only, up to full marks. Settled, the
+    quiz starts once Orca has spoken what the desktop showed it at its start."""
     orca = Orca(display)
     quiz = None
     try:
+        if settle:
+            orca.settle()
         cache = CacheWatch()
         quiz = Quiz(display, program, force_accessibility=False)
         pupil = Pupil(display, orca)
@@ -584,7 +597,9 @@ def under_gnome_shell(program):
         return 77
     try:
         os.environ["XAUTHORITY"] = compositor.env["XAUTHORITY"]
-        before(ShellKeys(compositor), program)
+        # The shell tells Orca, as it comes, of its own calendar's day, which Orca speaks as the
+        # focus: a pupil's Orca has said it long before the quiz starts.
+        before(ShellKeys(compositor), program, settle=True)
     finally:
         compositor.close()
     return 0
