@@ -559,9 +559,10 @@ def later(display, program):
 
 
 class ShellKeys(Display):
-    """The shell's Xwayland, with keys typed through GNOME's remote-desktop interface instead of
-    XTest: on Wayland Orca hears only the keys that pass through the compositor, which hands them
-    to the accessibility bus before the focused window gets them."""
+    """The shell's Xwayland, with keys typed through GNOME's remote-desktop interface, as a
+    keyboard's come: through the compositor, which hands each key to the accessibility bus before
+    the focused window gets it. Typed by XTest into Xwayland, keys never pass the shell, and Orca
+    hears them only as the program's toolkit forwards them."""
 
     def __init__(self, compositor):
         super().__init__(existing=compositor.env["DISPLAY"])
