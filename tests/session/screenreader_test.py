@@ -559,10 +559,9 @@ def later(display, program):
 
 
 class ShellKeys(Display):
-    """The shell's Xwayland, with keys typed through GNOME's remote-desktop interface, as a
-    keyboard's come: through the compositor, which hands each key to the accessibility bus before
-    the focused window gets it. Typed by XTest into Xwayland, keys never pass the shell, and Orca
-    hears them only as the program's toolkit forwards them."""
+    """The shell's Xwayland, with keys typed through GNOME's remote-desktop interface: through the
+    compositor, as a keyboard's keys come. Typed by XTest into Xwayland, keys never pass the shell,
+    and Orca hears them only as the program's toolkit forwards them to the registry."""
 
     def __init__(self, compositor):
         super().__init__(existing=compositor.env["DISPLAY"])
@@ -598,8 +597,8 @@ def under_gnome_shell(program):
         return 77
     try:
         os.environ["XAUTHORITY"] = compositor.env["XAUTHORITY"]
-        # The shell tells Orca, as it comes, of its own calendar's day, which Orca speaks as the
-        # focus: a pupil's Orca has said it long before the quiz starts.
+        # As soon as Orca listens, the shell tells it of its own calendar's day, which Orca speaks
+        # as the focus: a pupil's Orca has said it long before the quiz starts.
         before(ShellKeys(compositor), program, settle=True)
     finally:
         compositor.close()
