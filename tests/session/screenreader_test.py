@@ -590,6 +590,11 @@ def under_gnome_shell(program):
     # pupil's.
     subprocess.run(["gsettings", "set", "org.gnome.desktop.input-sources", "sources", "[('xkb', 'ru')]"],
                    check=True)
+    # Started without a display manager, the shell would now and then tell, in a banner Orca reads
+    # out in the middle of the attempt, that it cannot lock the screen: a pupil's desktop has one.
+    for schema, key in (("org.gnome.desktop.screensaver", "lock-enabled"),
+                        ("org.gnome.desktop.notifications", "show-banners")):
+        subprocess.run(["gsettings", "set", schema, key, "false"], check=True)
     try:
         compositor = wayland_cases.Compositor("gnome-shell")
     except wayland_cases.Unavailable as reason:
