@@ -27,10 +27,7 @@ constexpr char motifHints[] = "_MOTIF_WM_HINTS";
 void askForFixedDialogFrame(QWindow *window)
 {
 #ifdef QUIZ_HAVE_XCB
-    if (!window || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return;
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t *connection = window ? x11Connection() : nullptr;
     const xcb_atom_t atom = x11Atom(motifHints);
     if (!connection || atom == XCB_ATOM_NONE)
         return;

@@ -24,14 +24,6 @@
 namespace {
 
 #ifdef QUIZ_HAVE_XCB
-xcb_connection_t *x11Connection()
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
 std::map<QByteArray, xcb_atom_t> &knownAtoms()
 {
     static std::map<QByteArray, xcb_atom_t> atoms;
@@ -85,6 +77,18 @@ std::optional<std::array<quint32, 4>> x11Cardinals(const QWindow *on, const char
 }
 
 } // namespace
+
+xcb_connection_t *x11Connection()
+{
+#ifdef QUIZ_HAVE_XCB
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+#else
+    return nullptr;
+#endif
+}
 
 quint32 x11Atom(const char *name)
 {

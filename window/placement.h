@@ -10,7 +10,10 @@
 
 class QWidget;
 class QWindow;
+struct xcb_connection_t;
 
+// The program's connection to the X server; null where the window system is not X.
+xcb_connection_t *x11Connection();
 // An X atom by name, asked of the X server once and then kept; 0 where the window system is not X.
 quint32 x11Atom(const char *name);
 // Learns ahead, while the program idles, the atoms askForFrame and answeredFrame use and `names`
